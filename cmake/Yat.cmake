@@ -1,0 +1,80 @@
+# Shared settings and helpers for the project's own targets.
+
+set(YAT_GTEST_SOURCE "/usr/src/googletest" CACHE PATH "googletest source tree")
+
+if(YAT_SANITIZE AND NOT YAT_WIN32)
+  set(YAT_SAN_FLAGS -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+  add_compile_options(${YAT_SAN_FLAGS})
+  add_link_options(${YAT_SAN_FLAGS})
+endif()
+
+if(YAT_FUZZ)
+  add_compile_options(-fsanitize=fuzzer-no-link)
+endif()
+
+if(YAT_WIN32)
+  # Static runtime: the program runs on PCs without the MinGW DLLs.
+  add_link_options(-static -static-libgcc -static-libstdc++)
+  add_compile_definitions(WINVER=0x0501 _WIN32_WINNT=0x0501 _CRT_SECURE_NO_WARNINGS)
+endif()
+
+# Project targets: warnings and GBK narrow literals.
+function(yat_target target)
+  target_compile_options(${target} PRIVATE
+    $<$<COMPILE_LANGUAGE:CXX>:-fexec-charset=GB18030>
+    $<$<COMPILE_LANGUAGE:C>:-fexec-charset=GB18030>
+    -Wall -Wextra -Wno-unused-parameter)
+endfunction()
+
+# One test executable is one ctest entry (each Wine start costs time).
+function(yat_add_test name)
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
+  if(YAT_FUZZ)
+    return()
+  endif()
+  add_executable(${name} ${T_SOURCES})
+  yat_target(${name})
+  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+  if(YAT_WIN32)
+    add_test(NAME ${name}
+      COMMAND ${CMAKE_SOURCE_DIR}/scripts/wine-run.sh $<TARGET_FILE:${name}> --gtest_color=no)
+    set_tests_properties(${name} PROPERTIES WORKING_DIRECTORY $<TARGET_FILE_DIR:${name}>)
+  else()
+    add_test(NAME ${name} COMMAND ${name} --gtest_color=no)
+    set_tests_properties(${name} PROPERTIES WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+  endif()
+  set_tests_properties(${name} PROPERTIES ENVIRONMENT "YAT_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+endfunction()
+
+# Benchmarks build on the host only, against Debian's Google Benchmark.
+if(YAT_BENCH AND NOT YAT_WIN32)
+  find_package(benchmark QUIET)
+endif()
+function(yat_add_benchmark name)
+  cmake_parse_arguments(B "" "" "SOURCES;LIBS" ${ARGN})
+  if(NOT benchmark_FOUND)
+    return()
+  endif()
+  add_executable(${name} ${B_SOURCES})
+  yat_target(${name})
+  target_link_libraries(${name} PRIVATE ${B_LIBS} benchmark::benchmark benchmark::benchmark_main)
+endfunction()
+
+# libFuzzer targets (host, clang). Each is also registered as a short ctest run
+# over its committed seed corpus.
+function(yat_add_fuzzer name)
+  cmake_parse_arguments(F "" "CORPUS;RUNS" "SOURCES;LIBS" ${ARGN})
+  if(NOT YAT_FUZZ)
+    return()
+  endif()
+  add_executable(${name} ${F_SOURCES})
+  yat_target(${name})
+  target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
+  target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+  target_link_libraries(${name} PRIVATE ${F_LIBS})
+  if(NOT F_RUNS)
+    set(F_RUNS 20000)
+  endif()
+  add_test(NAME ${name}
+    COMMAND ${name} -runs=${F_RUNS} -max_len=8192 ${F_CORPUS})
+endfunction()
