@@ -1,0 +1,529 @@
+#include "yat_socket.h"
+
+#include "yat_util.h"
+#include "yatlog.h"
+
+#include <cstring>
+
+#ifndef SO_CONNECT_TIME
+#define SO_CONNECT_TIME 0x700C
+#endif
+
+const char YAT_SOCKET_WINDOW_CLASS[] = "Yat Socket Window";
+
+namespace {
+
+// Guards the scope of one Request for Close.
+class CInFlight {
+public:
+    explicit CInFlight(volatile LONG* counter) : m_counter(counter) { YatInterlockedIncrement(m_counter); }
+    ~CInFlight() { YatInterlockedDecrement(m_counter); }
+
+private:
+    volatile LONG* m_counter;
+};
+
+LRESULT CALLBACK SocketWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    return DefWindowProcA(hwnd, msg, wParam, lParam);
+}
+
+void CloseHandleAndClear(HANDLE& h)
+{
+    if (h) CloseHandle(h);
+    h = nullptr;
+}
+
+}  // namespace
+
+int RegisterSocketWindowClass()
+{
+    WNDCLASSA wc;
+    memset(&wc, 0, sizeof wc);
+    wc.style = 0;
+    wc.lpfnWndProc = SocketWindowProc;
+    wc.hInstance = GetModuleHandleA(nullptr);
+    wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
+    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
+    wc.lpszClassName = YAT_SOCKET_WINDOW_CLASS;
+    return RegisterClassA(&wc) != 0;
+}
+
+void UnregisterSocketWindowClass()
+{
+    UnregisterClassA(YAT_SOCKET_WINDOW_CLASS, GetModuleHandleA(nullptr));
+}
+
+int ResolveAddress(const char* host, int port, sockaddr_in* address)
+{
+    if (!address) return 0;
+    memset(address, 0, sizeof *address);
+    address->sin_family = AF_INET;
+    address->sin_port = htons(static_cast<u_short>(port));
+    char name[128];
+    CopyString(name, host ? host : "", sizeof name);
+    if (!name[0]) {
+        address->sin_addr.s_addr = htonl(INADDR_ANY);
+        return 1;
+    }
+    unsigned long dotted = inet_addr(name);
+    if (dotted != INADDR_NONE || strcmp(name, "255.255.255.255") == 0) {
+        address->sin_addr.s_addr = dotted;
+        return 1;
+    }
+    hostent* entry = gethostbyname(name);
+    if (!entry || entry->h_addrtype != AF_INET || entry->h_length != 4 || !entry->h_addr_list[0]) {
+        WSASetLastError(WSAEINVAL);
+        return 0;
+    }
+    memcpy(&address->sin_addr, entry->h_addr_list[0], 4);
+    return 1;
+}
+
+int GetConnectTime(SOCKET socket)
+{
+    if (socket == INVALID_SOCKET || socket == 0) return -1;
+    unsigned flags = 0;
+    if (!GetOSFlags(&flags) || flags < OS_NT4) return 1;
+    DWORD seconds = 0;
+    int size = sizeof seconds;
+    if (getsockopt(socket, SOL_SOCKET, SO_CONNECT_TIME, reinterpret_cast<char*>(&seconds), &size) != 0) return -1;
+    return static_cast<int>(seconds);
+}
+
+int IsSocketConnected(SOCKET socket)
+{
+    int seconds = GetConnectTime(socket);
+    if (seconds == -1) {
+        // The option is not available everywhere (Wine): a socket with a
+        // peer address holds an established connection.
+        if (socket == INVALID_SOCKET || socket == 0) return 0;
+        sockaddr_in peer;
+        int size = sizeof peer;
+        return getpeername(socket, reinterpret_cast<sockaddr*>(&peer), &size) == 0;
+    }
+    return seconds != -1;
+}
+
+CYatSocket::CYatSocket(const uint8_t* key, int keyBits, int cipherFlags, int zipFlags, int crcOnSend, int maxPacket)
+    : CYatSocketCore(key, keyBits, cipherFlags, zipFlags, crcOnSend, maxPacket)
+{
+}
+
+CYatSocket::~CYatSocket() = default;
+
+int CYatSocket::IsAlive()
+{
+    return IsSocketConnected(m_socket);
+}
+
+// --- start -------------------------------------------------------------------
+
+int CYatSocket::Connect(const char* host, int port, int timeoutSeconds, HWND notifyWindow, DWORD notifyThread,
+                        int greetingMode, const void* greeting, int greetingLength, int greetingWaitMs)
+{
+    SOCKET s = CreateSocket();
+    if (s == INVALID_SOCKET) return 0;
+    return Start(s, notifyWindow, notifyThread, greetingMode, greeting, greetingLength, greetingWaitMs, host, port,
+                 timeoutSeconds, 0);
+}
+
+int CYatSocket::Attach(SOCKET socket, HWND notifyWindow, DWORD notifyThread, int greetingMode, const void* greeting,
+                       int greetingLength, int greetingWaitMs, const char* host, int port, int timeoutSeconds)
+{
+    if (socket == INVALID_SOCKET) return 0;
+    return Start(socket, notifyWindow, notifyThread, greetingMode, greeting, greetingLength, greetingWaitMs, host,
+                 port, timeoutSeconds, 1);
+}
+
+int CYatSocket::Start(SOCKET socket, HWND notifyWindow, DWORD notifyThread, int greetingMode, const void* greeting,
+                      int greetingLength, int greetingWaitMs, const char* host, int port, int timeoutSeconds,
+                      int skipConnect)
+{
+    if (m_thread || m_socket != INVALID_SOCKET) {
+        // Started already: the owner closes first.
+        if (socket != m_socket) closesocket(socket);
+        return 0;
+    }
+    m_notifyWindow = notifyWindow;
+    m_notifyThread = notifyThread;
+    m_greetingMode = greetingMode;
+    m_stopEvent = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    m_writableEvent = CreateEventA(nullptr, FALSE, FALSE, nullptr);
+    m_readyEvent = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    m_socket = socket;
+    m_socketValue = static_cast<uint32_t>(socket);
+    SetSerial(NextSequence());
+    if (!m_stopEvent || !m_writableEvent || !m_readyEvent || !ConnectSocket(host, port, timeoutSeconds, skipConnect)) {
+        Close();
+        return 0;
+    }
+    if (!AddPeer(host, port)) {
+        Close();
+        return 0;
+    }
+    if (greetingMode == 0 &&
+        !SendRaw(static_cast<const uint8_t*>(greeting), greeting ? greetingLength : 0, host, port)) {
+        Close();
+        return 0;
+    }
+    m_thread = CreateThread(nullptr, 0, ThreadMain, this, 0, &m_threadId);
+    if (!m_thread) {
+        Close();
+        return 0;
+    }
+    if (!WaitThreadReady(m_threadId)) {
+        Close();
+        return 0;
+    }
+    if (greetingMode == 1) return WaitPeerSignal(greetingWaitMs, host, port);
+    return 1;
+}
+
+SOCKET CYatSocket::CreateSocket()
+{
+    return socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+}
+
+int CYatSocket::ConnectSocket(const char* host, int port, int timeoutSeconds, int skip)
+{
+    if (skip) return 1;
+    sockaddr_in address;
+    if (!ResolveAddress(host, port, &address)) return 0;
+    // Non-blocking connect so that the time-out holds however long the
+    // platform would try; blocking again afterwards for the greeting.
+    u_long on = 1, off = 0;
+    ioctlsocket(m_socket, FIONBIO, &on);
+    int ok = 0;
+    if (connect(m_socket, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) {
+        ok = 1;
+    } else if (WSAGetLastError() == WSAEWOULDBLOCK) {
+        fd_set writable, failed;
+        FD_ZERO(&writable);
+        FD_ZERO(&failed);
+        FD_SET(m_socket, &writable);
+        FD_SET(m_socket, &failed);
+        timeval tv;
+        tv.tv_sec = timeoutSeconds > 0 ? timeoutSeconds : 0;
+        tv.tv_usec = 0;
+        if (select(0, nullptr, &writable, &failed, &tv) > 0 && FD_ISSET(m_socket, &writable)) {
+            int error = 0;
+            int size = sizeof error;
+            ok = getsockopt(m_socket, SOL_SOCKET, SO_ERROR, reinterpret_cast<char*>(&error), &size) == 0 &&
+                 error == 0;
+        }
+    }
+    ioctlsocket(m_socket, FIONBIO, &off);
+    return ok;
+}
+
+int CYatSocket::Bind(const char* host, int port)
+{
+    sockaddr_in address;
+    if (!ResolveAddress(host, port, &address)) return 0;
+    return bind(m_socket, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+}
+
+HWND CYatSocket::CreateNotifyWindow()
+{
+    return CreateWindowExA(0, YAT_SOCKET_WINDOW_CLASS, "", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
+                           GetModuleHandleA(nullptr), nullptr);
+}
+
+int CYatSocket::WaitThreadReady(DWORD threadId)
+{
+    for (int attempt = 1; attempt <= 51; ++attempt) {
+        if (WaitForSingleObject(m_stopEvent, 100) == WAIT_OBJECT_0) return 0;
+        if (PostThreadMessageA(threadId, WM_SOCKET_READY, 0, 0)) {
+            WaitForSingleObject(m_readyEvent, 100);
+            return 1;
+        }
+        // The worker may have ended already (no window, no select).
+        if (WaitForSingleObject(m_thread, 0) == WAIT_OBJECT_0) return 0;
+    }
+    return 0;
+}
+
+DWORD WINAPI CYatSocket::ThreadMain(void* self)
+{
+    static_cast<CYatSocket*>(self)->Run();
+    return 0;
+}
+
+void CYatSocket::Run()
+{
+    HWND window = CreateNotifyWindow();
+    if (!window) return;
+    InterlockedExchangePointer(reinterpret_cast<void* volatile*>(&m_window), window);
+    if (WSAAsyncSelect(m_socket, window, WM_SOCKET_SELECT, FD_READ | FD_WRITE | FD_CLOSE) != 0) {
+        InterlockedExchangePointer(reinterpret_cast<void* volatile*>(&m_window), nullptr);
+        DestroyWindow(window);
+        return;
+    }
+    MSG msg;
+    while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
+        if (msg.message == WM_SOCKET_READY && !msg.hwnd) {
+            SetEvent(m_readyEvent);
+        } else if (msg.message == WM_SOCKET_SELECT && msg.hwnd == window) {
+            if (static_cast<SOCKET>(msg.wParam) != m_socket) continue;
+            int event = WSAGETSELECTEVENT(msg.lParam);
+            int error = WSAGETSELECTERROR(msg.lParam);
+            if (error) {
+                OnSocketError();
+            } else if (event == FD_READ) {
+                if (!OnReceive()) OnSocketError();
+            } else if (event == FD_WRITE) {
+                OnSend();
+            } else if (event == FD_CLOSE) {
+                // Whatever arrived before the close is still read.
+                if (!OnReceive()) OnSocketError();
+                OnSocketClose();
+            }
+        } else {
+            TranslateMessage(&msg);
+            DispatchMessageA(&msg);
+        }
+    }
+    WSAAsyncSelect(m_socket, window, 0, 0);
+    InterlockedExchangePointer(reinterpret_cast<void* volatile*>(&m_window), nullptr);
+    DestroyWindow(window);
+}
+
+// --- close -------------------------------------------------------------------
+
+void CYatSocket::TakeAllPeers(std::vector<PeerInfo*>& peers)
+{
+    CYatLockGuard guard(m_socketLock);
+    POSITION pos = m_peers.GetStartPosition();
+    while (pos) {
+        CString key;
+        void* value = nullptr;
+        m_peers.GetNextAssoc(pos, key, value);
+        peers.push_back(static_cast<PeerInfo*>(value));
+    }
+    m_peers.RemoveAll();
+}
+
+void CYatSocket::WaitInFlight(const char* stage)
+{
+    for (int i = 0; i < 30 && m_inFlight > 0; ++i) Sleep(100);
+    if (m_inFlight > 0) {
+        YatLogPrintf("socket close: %s: requests still inside, waiting", stage);
+        while (m_inFlight > 0) Sleep(100);
+    }
+}
+
+void CYatSocket::RemoveAllPeers()
+{
+    std::vector<PeerInfo*> peers;
+    TakeAllPeers(peers);
+    // A request that found a peer before the table was emptied still runs.
+    WaitInFlight("peers");
+    for (PeerInfo* peer : peers) FreePeer(peer);
+}
+
+void CYatSocket::Close()
+{
+    if (m_stopEvent) SetEvent(m_stopEvent);
+    if (m_thread) {
+        // The worker ends before anything it uses is freed.
+        HWND window = static_cast<HWND>(InterlockedCompareExchangePointer(
+            reinterpret_cast<void* volatile*>(&m_window), nullptr, nullptr));
+        if (window) PostMessageA(window, WM_QUIT, 0, 0);
+        else PostThreadMessageA(m_threadId, WM_QUIT, 0, 0);
+        if (WaitForSingleObject(m_thread, 200) != WAIT_OBJECT_0) {
+            YatLogPrintf("socket close: worker %lu still running, waiting", static_cast<unsigned long>(m_threadId));
+            while (WaitForSingleObject(m_thread, 200) != WAIT_OBJECT_0)
+                PostThreadMessageA(m_threadId, WM_QUIT, 0, 0);
+        }
+        CloseHandle(m_thread);
+        m_thread = nullptr;
+        m_threadId = 0;
+    }
+    m_window = nullptr;
+    MarkPeersClosing();
+    WaitInFlight("requests");
+    if (m_socket != INVALID_SOCKET) closesocket(m_socket);
+    m_socket = INVALID_SOCKET;
+    m_socketValue = 0;
+    SetSerial(0);
+    m_receivedBytes = 0;
+    m_readNotifications = 0;
+    RemoveAllPeers();
+    m_inFlight = 0;
+    CloseHandleAndClear(m_writableEvent);
+    CloseHandleAndClear(m_stopEvent);
+    CloseHandleAndClear(m_readyEvent);
+    m_notifyWindow = nullptr;
+    m_notifyThread = 0;
+}
+
+// --- events ------------------------------------------------------------------
+
+bool CYatSocket::PostSocketEvent(SocketEventHeader* header, MessageRecord* record)
+{
+    WPARAM w = reinterpret_cast<WPARAM>(header);
+    LPARAM l = reinterpret_cast<LPARAM>(record);
+    // One receiver: the window when there is one, else the thread.
+    if (m_notifyWindow) return PostMessageA(m_notifyWindow, WM_SOCKET_NOTIFY, w, l) != 0;
+    if (m_notifyThread) return PostThreadMessageA(m_notifyThread, WM_SOCKET_NOTIFY, w, l) != 0;
+    return false;
+}
+
+void CYatSocket::OnSocketError()
+{
+    if (m_notifyWindow || m_notifyThread) PostConnectionEvent(SOCKET_EVENT_ERROR);
+}
+
+void CYatSocket::OnSocketClose()
+{
+    if (m_notifyWindow || m_notifyThread) PostConnectionEvent(SOCKET_EVENT_CLOSED);
+}
+
+void* CYatSocket::CreatePeerEvent()
+{
+    return CreateEventA(nullptr, TRUE, FALSE, nullptr);
+}
+
+void CYatSocket::DeletePeerEvent(void* event)
+{
+    if (event) CloseHandle(static_cast<HANDLE>(event));
+}
+
+void CYatSocket::SetPeerEvent(PeerInfo* peer)
+{
+    if (peer && peer->Event) SetEvent(static_cast<HANDLE>(peer->Event));
+}
+
+void CYatSocket::ResetPeerEvent(PeerInfo* peer)
+{
+    if (peer && peer->Event) ResetEvent(static_cast<HANDLE>(peer->Event));
+}
+
+int CYatSocket::WaitPeerSignal(int timeoutMs, const char* host, int port)
+{
+    CString key;
+    PeerInfo* peer = FindPeer(host, port, key);
+    if (!peer || !peer->Event) return 0;
+    HANDLE handles[2] = {static_cast<HANDLE>(peer->Event), m_stopEvent};
+    DWORD r = WaitForMultipleObjects(m_stopEvent ? 2 : 1, handles, FALSE,
+                                     timeoutMs < 0 ? 0 : static_cast<DWORD>(timeoutMs));
+    if (r != WAIT_OBJECT_0) return 0;
+    ResetPeerEvent(peer);
+    return 1;
+}
+
+int CYatSocket::SignalPeer(PeerInfo* peer)
+{
+    if (m_greetingMode == 0) return 0;
+    SetPeerEvent(peer);
+    return 1;
+}
+
+// --- receiving ---------------------------------------------------------------
+
+int CYatSocket::RecvBytes(SOCKET socket, void* buffer, int length, CString& senderHost, int& senderPort)
+{
+    senderHost = "";
+    senderPort = 0;
+    int n = recv(socket, static_cast<char*>(buffer), length, 0);
+    return n == SOCKET_ERROR ? -1 : n;
+}
+
+int CYatSocket::ReceiveAll(int* ok)
+{
+    int total = 0;
+    const int chunk = GetRecvChunkSize();
+    std::vector<uint8_t> buffer(static_cast<size_t>(chunk > 0 ? chunk : 4096));
+    bool greeting = m_greetingMode == 1 && m_readNotifications == 1;
+    PeerInfo* greeted = nullptr;
+    for (;;) {
+        CString host;
+        int port = 0;
+        int n = RecvBytes(m_socket, buffer.data(), static_cast<int>(buffer.size()), host, port);
+        if (n <= 0) break;
+        total += n;
+        PeerInfo* peer = PickPeer(host, port);
+        if (!peer) continue;
+        if (FilterReceivedData(peer, buffer.data(), n)) continue;
+        if (greeting) {
+            greeted = peer;  // the peer's greeting, dropped unread
+            continue;
+        }
+        if (!ReceivePeerData(peer, buffer.data(), static_cast<unsigned>(n))) *ok = 0;
+    }
+    if (greeted) SignalPeer(greeted);
+    m_receivedBytes += static_cast<unsigned>(total);
+    return total;
+}
+
+int CYatSocket::OnReceive()
+{
+    ++m_readNotifications;
+    int ok = 1;
+    ReceiveAll(&ok);
+    return ok;
+}
+
+int CYatSocket::OnSend()
+{
+    if (m_writableEvent) SetEvent(m_writableEvent);
+    return 1;
+}
+
+// --- sending -----------------------------------------------------------------
+
+int CYatSocket::SendBytes(SOCKET socket, const void* data, int length, const char* host, int port)
+{
+    int n = send(socket, static_cast<const char*>(data), length, 0);
+    return n == SOCKET_ERROR ? -1 : n;
+}
+
+int CYatSocket::SendAll(CByteBuffer& data, const char* host, int port)
+{
+    int total = 0;
+    while (data.GetSize() > 0) {
+        int n = SendBytes(m_socket, data.GetData(), static_cast<int>(data.GetSize()), host, port);
+        if (n < 0) {
+            if (WSAGetLastError() != WSAEWOULDBLOCK || !m_stopEvent || !m_writableEvent) break;
+            HANDLE handles[2] = {m_stopEvent, m_writableEvent};
+            if (WaitForMultipleObjects(2, handles, FALSE, 1000) != WAIT_OBJECT_0 + 1) break;
+            continue;
+        }
+        total += n;
+        data.Discard(static_cast<unsigned>(n));
+    }
+    return total;
+}
+
+// --- requests ----------------------------------------------------------------
+
+int CYatSocket::Request(const SocketEventHeader* options, const MessageRecord* request, MessageRecord* reply,
+                        int* timedOut, int timeoutMs, int cipherOverride, int zipOverride, int crc, const char* host,
+                        int port)
+{
+    CInFlight inFlight(&m_inFlight);
+    if (!options || !request) return 0;
+    PeerInfo* peer = PickPeer(host, port);
+    if (!peer || __atomic_load_n(&peer->Closing, __ATOMIC_SEQ_CST) > 0) return 0;
+    if (timedOut) *timedOut = 0;
+    CByteBuffer packets;
+    if (!EncodeRequest(*request, cipherOverride, zipOverride, packets)) return 0;
+    int32_t id = 0;
+    int needsReply = options->NeedsReply ? 1 : 0;
+    if (!SendMessageFrames(packets, needsReply, crc, host, port, &id)) return 0;
+    if (!needsReply) return 1;
+    DWORD start = GetTickCount();
+    DWORD limit = timeoutMs > 0 ? static_cast<DWORD>(timeoutMs) : 0;
+    HANDLE handles[2] = {m_stopEvent, static_cast<HANDLE>(peer->Event)};
+    for (;;) {
+        DWORD spent = GetTickCount() - start;
+        DWORD left = spent >= limit ? 0 : limit - spent;
+        if (WaitForMultipleObjects(2, handles, FALSE, left) != WAIT_OBJECT_0 + 1) break;
+        // A late reply to an older request may have set the event; only
+        // this request's own reply ends the wait.
+        if (TakeReply(peer, id, reply)) return 1;
+    }
+    if (timedOut) *timedOut = 1;
+    return 0;
+}
