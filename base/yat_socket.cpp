@@ -93,16 +93,8 @@ int GetConnectTime(SOCKET socket)
 
 int IsSocketConnected(SOCKET socket)
 {
-    int seconds = GetConnectTime(socket);
-    if (seconds == -1) {
-        // The option is not available everywhere (Wine): a socket with a
-        // peer address holds an established connection.
-        if (socket == INVALID_SOCKET || socket == 0) return 0;
-        sockaddr_in peer;
-        int size = sizeof peer;
-        return getpeername(socket, reinterpret_cast<sockaddr*>(&peer), &size) == 0;
-    }
-    return seconds != -1;
+    // SO_CONNECT_TIME reads 0xFFFFFFFF (-1 here) until the socket is connected.
+    return GetConnectTime(socket) != -1;
 }
 
 CYatSocket::CYatSocket(const uint8_t* key, int keyBits, int cipherFlags, int zipFlags, int crcOnSend, int maxPacket)
@@ -277,7 +269,13 @@ void CYatSocket::Run()
             } else if (event == FD_CLOSE) {
                 // Whatever arrived before the close is still read.
                 if (!OnReceive()) OnSocketError();
-                OnSocketClose();
+                // A reset can come without an error code (Wine); the
+                // connection then has no peer any more, unlike after the
+                // peer's orderly close.
+                sockaddr_in peer;
+                int size = sizeof peer;
+                if (getpeername(m_socket, reinterpret_cast<sockaddr*>(&peer), &size) != 0) OnSocketError();
+                else OnSocketClose();
             }
         } else {
             TranslateMessage(&msg);
@@ -441,6 +439,7 @@ int CYatSocket::ReceiveAll(int* ok)
         CString host;
         int port = 0;
         int n = RecvBytes(m_socket, buffer.data(), static_cast<int>(buffer.size()), host, port);
+        if (n < 0 && WSAGetLastError() != WSAEWOULDBLOCK) *ok = 0;  // reset or another failure
         if (n <= 0) break;
         total += n;
         PeerInfo* peer = PickPeer(host, port);

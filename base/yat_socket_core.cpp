@@ -314,6 +314,10 @@ int CYatSocketCore::EncodeRequest(const MessageRecord& request, int cipherOverri
     CYatCodec codec(m_key, m_keyBits, cipherOverride ? cipherOverride : m_cipherFlags,
                     zipOverride ? zipOverride : m_zipFlags);
     if (!codec.Process(bytes, CODEC_ENCODE)) return 0;
+    // One block for the whole list (the buffer grows by what each append needs).
+    unsigned size = bytes.GetSize();
+    packets.Reset();
+    packets.Reserve(size + 4 * (size / static_cast<unsigned>(m_maxPacket) + 1));
     return Chunk(bytes, packets, m_maxPacket) > 0;
 }
 
