@@ -208,7 +208,11 @@ void CProxySocket::OnReceive(int errorCode)
     CByteBuffer out;
     for (;;) {
         int want = m_handshake.Wanted();
-        if (want <= 0) return;
+        if (want <= 0) {
+            // Under way but taking nothing more: the answer passed its limit.
+            if (m_handshake.GetOperation() != PROXY_OP_NONE) FailExchange(PROXY_ERR_FAILED);
+            return;
+        }
         if (want > static_cast<int>(sizeof buffer)) want = sizeof buffer;
         int n = CAsyncSocket::Receive(buffer, want);
         if (n <= 0) {

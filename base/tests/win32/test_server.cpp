@@ -136,10 +136,10 @@ CTestServer::~CTestServer()
     if (m_listen != INVALID_SOCKET) closesocket(m_listen);
 }
 
-void CTestServer::Run(Script script)
+void CTestServer::Run(Script script, int acceptMs)
 {
-    m_thread = std::thread([this, script]() {
-        SOCKET s = AcceptOne(m_listen, 5000);
+    m_thread = std::thread([this, script, acceptMs]() {
+        SOCKET s = AcceptOne(m_listen, acceptMs);
         if (s == INVALID_SOCKET) return;
         m_accepted = true;
         CServerConn conn(s);

@@ -49,8 +49,8 @@ public:
     CTestServer();
     ~CTestServer();
     int Port() const { return m_port; }
-    // Accepts one connection (within 5 s) and runs the script on it, on a thread.
-    void Run(Script script);
+    // Accepts one connection (within acceptMs) and runs the script on it, on a thread.
+    void Run(Script script, int acceptMs = 5000);
     // Waits for the script to end.
     void Join();
     bool Accepted() const { return m_accepted; }
