@@ -13,6 +13,7 @@ packages=(
   libz-mingw-w64-dev zlib1g-dev libpng-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev libssl-dev
   xvfb xauth wine wine32 fonts-wqy-zenhei locales dpkg-dev
+  dante-server microsocks tinyproxy openssh-server openssh-client libnss-wrapper
 )
 
 missing=()

@@ -3,13 +3,9 @@
 // the same script plays the game server behind the tunnel.
 #include "socket_env.h"
 
-#include "yat_proxy_socket.h"
-
 #include <string>
 
 namespace {
-
-using Proxy = SocketFixture;
 
 const char kTarget[] = "127.0.0.1";
 const int kTargetPort = 31118;
@@ -39,36 +35,10 @@ std::string ReadHttpRequest(CServerConn& c)
     return text;
 }
 
-// The game server behind the tunnel: greeting, one request, its echo.
-void PlayGameServer(CServerConn& c)
-{
-    std::vector<uint8_t> g;
-    if (!c.ReadGreeting(g)) return;
-    ReceivedMessage m;
-    if (c.ReadMessage(m)) c.SendReply(m.header.MessageId, 10, m.body);
-    c.WaitClosed(5000);
-}
-
 // SOCKS5 request to 127.0.0.1:31118 by address.
 const std::vector<uint8_t> kSocks5Connect = V({5, 1, 0, 1, 127, 0, 0, 1, 0x79, 0x8e});
 
-class ProxyFake : public SocketFixture {
-protected:
-    // Hands the connector's socket to the game socket and asks once.
-    void ExpectTunnel(CProxyConnector& connector)
-    {
-        SOCKET s = connector.Detach();
-        ASSERT_NE(s, INVALID_SOCKET);
-        std::vector<uint8_t> g = GreetingBytes("kobu 12.0");
-        ASSERT_EQ(sock.Attach(s, nullptr, GetCurrentThreadId(), 0, g.data(), static_cast<int>(g.size()), 0, nullptr,
-                              0, 5),
-                  1);
-        int timedOut = -1;
-        std::vector<uint8_t> reply;
-        EXPECT_EQ(Ask(201001, {0x31, 0x41, 0x59}, 5000, &timedOut, nullptr, &reply), 1);
-        EXPECT_EQ(reply, V({0x31, 0x41, 0x59}));
-    }
-};
+using ProxyFake = TunnelFixture;
 
 TEST_F(ProxyFake, Socks5ReplyWithADomainNameIsReadWholeBeforeTheTunnelIsReady)
 {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "test_server.h"
+#include "yat_proxy_socket.h"
 
 #include <gtest/gtest.h>
 
@@ -70,4 +71,34 @@ protected:
 
     CYatSocket sock;
     std::list<CTestServer> servers;
+};
+
+// The game server behind the tunnel: greeting, one request, its echo.
+inline void PlayGameServer(CServerConn& c)
+{
+    std::vector<uint8_t> g;
+    if (!c.ReadGreeting(g)) return;
+    ReceivedMessage m;
+    if (c.ReadMessage(m)) c.SendReply(m.header.MessageId, 10, m.body);
+    c.WaitClosed(5000);
+}
+
+// A socket that takes over a proxy connector's tunnel.
+class TunnelFixture : public SocketFixture {
+protected:
+    // Hands the connector's socket to the game socket and asks once.
+    void ExpectTunnel(CProxyConnector& connector)
+    {
+        SOCKET s = connector.Detach();
+        ASSERT_NE(s, INVALID_SOCKET);
+        std::vector<uint8_t> g = GreetingBytes("kobu 12.0");
+        ASSERT_EQ(sock.Attach(s, nullptr, GetCurrentThreadId(), 0, g.data(), static_cast<int>(g.size()), 0, nullptr,
+                              0, 5),
+                  1);
+        int timedOut = -1;
+        std::vector<uint8_t> reply;
+        std::vector<uint8_t> body = {0x31, 0x41, 0x59};
+        EXPECT_EQ(Ask(201001, body, 5000, &timedOut, nullptr, &reply), 1);
+        EXPECT_EQ(reply, body);
+    }
 };
