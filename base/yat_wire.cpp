@@ -91,6 +91,8 @@ int ChunkMessage(CByteBuffer& in, CByteBuffer& out, int maxPacket)
     const uint8_t* p = in.GetData();
     unsigned left = in.GetSize();
     int count = 0;
+    uint64_t total = left + 4ull * ((left + static_cast<unsigned>(maxPacket) - 1) / static_cast<unsigned>(maxPacket));
+    if (total <= 0xFFFFFFFFull) out.Reserve(static_cast<unsigned>(total));
     while (left) {
         unsigned n = left > static_cast<unsigned>(maxPacket) ? static_cast<unsigned>(maxPacket) : left;
         uint8_t word[4];
@@ -111,6 +113,7 @@ int UnchunkBytes(const uint8_t* in, unsigned length, CByteBuffer& out, int maxPa
 {
     out.Reset();
     if (!MaxPacketValid(maxPacket) || !in) return 0;
+    out.Reserve(length);
     unsigned pos = 0;
     int count = 0;
     while (length - pos > 4) {
@@ -268,6 +271,8 @@ int BuildFrame(CByteBuffer& out, const NetFrameHeader& header, const uint8_t* da
     WriteFrameHeader(prefix + 4, h);
     PutLE32(prefix + 4 + FRAME_HEADER_SIZE, static_cast<uint32_t>(length));
     unsigned start = out.GetSize();
+    if (static_cast<uint64_t>(start) + FRAME_PREFIX_SIZE + static_cast<unsigned>(length) <= 0xFFFFFC00u)
+        out.Reserve(start + FRAME_PREFIX_SIZE + static_cast<unsigned>(length));
     if (out.Append(prefix, sizeof prefix) != sizeof prefix) return 0;
     if (length && out.Append(data, static_cast<unsigned>(length)) != static_cast<unsigned>(length)) return 0;
     if (crc) {

@@ -19,10 +19,12 @@ if(YAT_WIN32)
 endif()
 
 # Project targets: warnings and GBK narrow literals.
+# clang (the fuzz build) knows no execution charset but UTF-8: its literals
+# stay UTF-8.
 function(yat_target target)
   target_compile_options(${target} PRIVATE
-    $<$<COMPILE_LANGUAGE:CXX>:-fexec-charset=GB18030>
-    $<$<COMPILE_LANGUAGE:C>:-fexec-charset=GB18030>
+    $<$<AND:$<COMPILE_LANGUAGE:CXX>,$<CXX_COMPILER_ID:GNU>>:-fexec-charset=GB18030>
+    $<$<AND:$<COMPILE_LANGUAGE:C>,$<C_COMPILER_ID:GNU>>:-fexec-charset=GB18030>
     -Wall -Wextra -Wno-unused-parameter)
 endfunction()
 
@@ -75,6 +77,9 @@ function(yat_add_fuzzer name)
   if(NOT F_RUNS)
     set(F_RUNS 20000)
   endif()
+  # New inputs go to a work folder in the build tree, never to the committed seeds.
+  set(work ${CMAKE_CURRENT_BINARY_DIR}/${name}_corpus)
+  file(MAKE_DIRECTORY ${work})
   add_test(NAME ${name}
-    COMMAND ${name} -runs=${F_RUNS} -max_len=8192 ${F_CORPUS})
+    COMMAND ${name} -runs=${F_RUNS} -max_len=8192 -seed=1 ${work} ${F_CORPUS})
 endfunction()
