@@ -13,73 +13,53 @@ bool MaxPacketValid(int maxPacket)
     return maxPacket >= 1 && maxPacket <= YAT_MAX_PACKET;
 }
 
+// The records are runs of 32-bit words (asserted in the header).
+template <typename T>
+void ReadWords(const uint8_t* p, T& record)
+{
+    uint32_t w[sizeof(T) / 4];
+    for (size_t i = 0; i < sizeof(T) / 4; ++i) w[i] = GetLE32(p + 4 * i);
+    memcpy(&record, w, sizeof w);
+}
+
+template <typename T>
+void WriteWords(uint8_t* p, const T& record)
+{
+    uint32_t w[sizeof(T) / 4];
+    memcpy(w, &record, sizeof w);
+    for (size_t i = 0; i < sizeof(T) / 4; ++i) PutLE32(p + 4 * i, w[i]);
+}
+
 void WriteMessageHeader(uint8_t* p, const MessageHeader& h)
 {
-    PutLE32(p, h.Reserved0);
-    PutLE32(p + 4, static_cast<uint32_t>(h.Type));
-    for (int i = 0; i < 4; ++i) PutLE32(p + 8 + 4 * i, h.Reserved[i]);
+    WriteWords(p, h);
 }
 
 void ReadMessageHeader(const uint8_t* p, MessageHeader& h)
 {
-    h.Reserved0 = GetLE32(p);
-    h.Type = GetLE32s(p + 4);
-    for (int i = 0; i < 4; ++i) h.Reserved[i] = GetLE32(p + 8 + 4 * i);
+    ReadWords(p, h);
 }
 }  // namespace
 
 void ReadFrameHeader(const uint8_t* p, NetFrameHeader& h)
 {
-    h.Kind = GetLE32s(p);
-    h.Sequence = GetLE32s(p + 4);
-    h.CrcFlag = GetLE32s(p + 8);
-    h.Crc32 = GetLE32(p + 12);
-    h.Reserved4 = GetLE32(p + 16);
-    h.Reserved5 = GetLE32(p + 20);
-    h.MessageId = GetLE32s(p + 24);
-    h.FragmentNo = GetLE32s(p + 28);
-    h.LastFragment = GetLE32s(p + 32);
-    h.Reserved9 = GetLE32(p + 36);
-    h.NeedsReply = GetLE32s(p + 40);
-    h.Reserved11 = GetLE32(p + 44);
-    h.Reserved12 = GetLE32(p + 48);
+    ReadWords(p, h);
 }
 
 void WriteFrameHeader(uint8_t* p, const NetFrameHeader& h)
 {
-    PutLE32(p, static_cast<uint32_t>(h.Kind));
-    PutLE32(p + 4, static_cast<uint32_t>(h.Sequence));
-    PutLE32(p + 8, static_cast<uint32_t>(h.CrcFlag));
-    PutLE32(p + 12, h.Crc32);
-    PutLE32(p + 16, h.Reserved4);
-    PutLE32(p + 20, h.Reserved5);
-    PutLE32(p + 24, static_cast<uint32_t>(h.MessageId));
-    PutLE32(p + 28, static_cast<uint32_t>(h.FragmentNo));
-    PutLE32(p + 32, static_cast<uint32_t>(h.LastFragment));
-    PutLE32(p + 36, h.Reserved9);
-    PutLE32(p + 40, static_cast<uint32_t>(h.NeedsReply));
-    PutLE32(p + 44, h.Reserved11);
-    PutLE32(p + 48, h.Reserved12);
+    WriteWords(p, h);
 }
 
 void ReadEventHeader(const uint8_t* p, SocketEventHeader& h)
 {
-    h.Socket = GetLE32(p);
-    h.MessageId = GetLE32s(p + 4);
-    h.NeedsReply = GetLE32s(p + 8);
-    h.Serial = GetLE32s(p + 12);
-    h.Reserved[0] = GetLE32(p + 16);
-    h.Reserved[1] = GetLE32(p + 20);
+    ReadWords(p, h);
 }
+
 
 void WriteEventHeader(uint8_t* p, const SocketEventHeader& h)
 {
-    PutLE32(p, h.Socket);
-    PutLE32(p + 4, static_cast<uint32_t>(h.MessageId));
-    PutLE32(p + 8, static_cast<uint32_t>(h.NeedsReply));
-    PutLE32(p + 12, static_cast<uint32_t>(h.Serial));
-    PutLE32(p + 16, h.Reserved[0]);
-    PutLE32(p + 20, h.Reserved[1]);
+    WriteWords(p, h);
 }
 
 // --- packet lists ----------------------------------------------------------
