@@ -102,7 +102,12 @@ CYatSocket::CYatSocket(const uint8_t* key, int keyBits, int cipherFlags, int zip
 {
 }
 
-CYatSocket::~CYatSocket() = default;
+CYatSocket::~CYatSocket()
+{
+    // The owner closes first; a socket still started is closed here, so no
+    // worker outlives the object.
+    if (m_thread || m_socket != INVALID_SOCKET || m_stopEvent) Close();
+}
 
 int CYatSocket::IsAlive()
 {
