@@ -66,10 +66,13 @@ int CProxySocket::Send(const void* buffer, int length, int flags)
     return CAsyncSocket::Send(buffer, length, flags);
 }
 
-int CProxySocket::ConnectProxy()
+int CProxySocket::StartExchange(const char* host, uint32_t address, int port, int operation)
 {
+    // A target the exchange refuses is refused before any connection is made.
+    if (!m_handshake.Start(host, address, port, operation)) return 0;
     if (!CAsyncSocket::Connect(m_handshake.GetProxyHost(), static_cast<UINT>(m_handshake.GetProxyPort())) &&
         WSAGetLastError() != WSAEWOULDBLOCK) {
+        m_handshake.Reset();
         m_handshake.SetLastError(PROXY_ERR_START);
         return 0;
     }
@@ -89,12 +92,7 @@ int CProxySocket::ConnectHost(const char* host, int port)
         sa.sin_port = htons(static_cast<u_short>(port));
         sa.sin_addr.s_addr = address;
         // The HTTP request names the target as it was given.
-        if (!m_handshake.Start(host, ntohl(address), port, PROXY_OP_CONNECT)) return 0;
-        if (!ConnectProxy()) {
-            m_handshake.Reset();
-            m_handshake.SetLastError(PROXY_ERR_START);
-            return 0;
-        }
+        if (!StartExchange(host, ntohl(address), port, PROXY_OP_CONNECT)) return 0;
         m_targetHost = host;
         return 1;
     }
@@ -104,12 +102,7 @@ int CProxySocket::ConnectHost(const char* host, int port)
         return 0;
     }
     // The proxy resolves the name.
-    if (!m_handshake.Start(host, 0, port, PROXY_OP_CONNECT)) return 0;
-    if (!ConnectProxy()) {
-        m_handshake.Reset();
-        m_handshake.SetLastError(PROXY_ERR_START);
-        return 0;
-    }
+    if (!StartExchange(host, 0, port, PROXY_OP_CONNECT)) return 0;
     m_targetHost = host;
     return 1;
 }
@@ -123,12 +116,7 @@ int CProxySocket::ConnectAddr(const SOCKADDR* address, int length)
     }
     if (m_handshake.GetType() == PROXY_NONE) return CAsyncSocket::Connect(address, length);
     const sockaddr_in* sa = reinterpret_cast<const sockaddr_in*>(address);
-    if (!m_handshake.Start("", ntohl(sa->sin_addr.s_addr), ntohs(sa->sin_port), PROXY_OP_CONNECT)) return 0;
-    if (!ConnectProxy()) {
-        m_handshake.Reset();
-        m_handshake.SetLastError(PROXY_ERR_START);
-        return 0;
-    }
+    if (!StartExchange("", ntohl(sa->sin_addr.s_addr), ntohs(sa->sin_port), PROXY_OP_CONNECT)) return 0;
     m_targetHost = "";
     return 1;
 }
@@ -150,13 +138,7 @@ int CProxySocket::ListenViaProxy(const SOCKADDR* address, int length)
     }
     if (m_handshake.GetType() == PROXY_NONE) return StartListen();
     const sockaddr_in* sa = reinterpret_cast<const sockaddr_in*>(address);
-    if (!m_handshake.Start("", ntohl(sa->sin_addr.s_addr), ntohs(sa->sin_port), PROXY_OP_LISTEN)) return 0;
-    if (!ConnectProxy()) {
-        m_handshake.Reset();
-        m_handshake.SetLastError(PROXY_ERR_START);
-        return 0;
-    }
-    return 1;
+    return StartExchange("", ntohl(sa->sin_addr.s_addr), ntohs(sa->sin_port), PROXY_OP_LISTEN);
 }
 
 int CProxySocket::StartListen(int backlog)

@@ -44,7 +44,8 @@ protected:
     void FailExchange(int error);
     // Sends all of data at once; false otherwise.
     bool SendWhole(const CByteBuffer& data);
-    int ConnectProxy();
+    // Starts the exchange for the target and the connection to the proxy.
+    int StartExchange(const char* host, uint32_t address, int port, int operation);
 
     CProxyHandshake m_handshake;
     CString m_targetHost;

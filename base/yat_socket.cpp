@@ -294,19 +294,6 @@ void CYatSocket::Run()
 
 // --- close -------------------------------------------------------------------
 
-void CYatSocket::TakeAllPeers(std::vector<PeerInfo*>& peers)
-{
-    CYatLockGuard guard(m_socketLock);
-    POSITION pos = m_peers.GetStartPosition();
-    while (pos) {
-        CString key;
-        void* value = nullptr;
-        m_peers.GetNextAssoc(pos, key, value);
-        peers.push_back(static_cast<PeerInfo*>(value));
-    }
-    m_peers.RemoveAll();
-}
-
 void CYatSocket::WaitInFlight(const char* stage)
 {
     for (int i = 0; i < 30 && m_inFlight > 0; ++i) Sleep(100);
@@ -318,8 +305,8 @@ void CYatSocket::WaitInFlight(const char* stage)
 
 void CYatSocket::RemoveAllPeers()
 {
-    std::vector<PeerInfo*> peers;
-    TakeAllPeers(peers);
+    PeerList peers;
+    CollectPeers(peers, true);
     // A request that found a peer before the table was emptied still runs.
     WaitInFlight("peers");
     for (PeerInfo* peer : peers) FreePeer(peer);

@@ -88,7 +88,6 @@ protected:
 
 private:
     static DWORD WINAPI ThreadMain(void* self);
-    void TakeAllPeers(std::vector<PeerInfo*>& peers);
     void WaitInFlight(const char* stage);
 
     SOCKET m_socket = INVALID_SOCKET;

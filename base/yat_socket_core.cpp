@@ -72,14 +72,22 @@ CYatSocketCore::CYatSocketCore(const uint8_t* key, int keyBits, int cipherFlags,
 CYatSocketCore::~CYatSocketCore()
 {
     // The owner closes first; what is left are records no worker can reach.
+    PeerList peers;
+    CollectPeers(peers, true);
+    for (PeerInfo* peer : peers) delete peer;
+}
+
+void CYatSocketCore::CollectPeers(PeerList& peers, bool remove)
+{
+    CYatLockGuard guard(m_socketLock);
     POSITION pos = m_peers.GetStartPosition();
     while (pos) {
         CString key;
         void* value = nullptr;
         m_peers.GetNextAssoc(pos, key, value);
-        delete static_cast<PeerInfo*>(value);
+        peers.push_back(static_cast<PeerInfo*>(value));
     }
-    m_peers.RemoveAll();
+    if (remove) m_peers.RemoveAll();
 }
 
 int CYatSocketCore::SetCodec(const uint8_t* key, int keyBits, int cipherFlags, int zipFlags)
@@ -113,27 +121,17 @@ void CYatSocketCore::FreePeer(PeerInfo* peer)
 
 void CYatSocketCore::MarkPeersClosing()
 {
-    CYatLockGuard guard(m_socketLock);
-    POSITION pos = m_peers.GetStartPosition();
-    while (pos) {
-        CString key;
-        void* value = nullptr;
-        m_peers.GetNextAssoc(pos, key, value);
-        YatInterlockedIncrement(&static_cast<PeerInfo*>(value)->Closing);
-    }
+    // Peers leave the table only in Close, after this.
+    PeerList peers;
+    CollectPeers(peers, false);
+    for (PeerInfo* peer : peers) YatInterlockedIncrement(&peer->Closing);
 }
 
 void CYatSocketCore::RemoveAllPeers()
 {
-    CYatLockGuard guard(m_socketLock);
-    POSITION pos = m_peers.GetStartPosition();
-    while (pos) {
-        CString key;
-        void* value = nullptr;
-        m_peers.GetNextAssoc(pos, key, value);
-        FreePeer(static_cast<PeerInfo*>(value));
-    }
-    m_peers.RemoveAll();
+    PeerList peers;
+    CollectPeers(peers, true);
+    for (PeerInfo* peer : peers) FreePeer(peer);
 }
 
 PeerInfo* CYatSocketCore::AddPeer(const char* host, int port)
@@ -227,13 +225,16 @@ int CYatSocketCore::HandleFrame(const uint8_t* frame, int n, PeerInfo* peer)
     return 1;
 }
 
+int CYatSocketCore::Decode(const uint8_t* assembly, int length, SocketEventHeader** header, MessageRecord** record)
+{
+    return DecodeMessage(assembly, length, header, record, m_key, m_keyBits, m_cipherFlags, m_zipFlags, m_maxPacket);
+}
+
 int CYatSocketCore::OnMessageComplete(const uint8_t* assembly, int length, PeerInfo* peer)
 {
     SocketEventHeader* header = nullptr;
     MessageRecord* record = nullptr;
-    if (!DecodeMessage(assembly, length, &header, &record, m_key, m_keyBits, m_cipherFlags, m_zipFlags,
-                       m_maxPacket))
-        return 0;
+    if (!Decode(assembly, length, &header, &record)) return 0;
     if (!PostSocketEvent(header, record)) DeleteSocketEvent(header, record);
     return 1;
 }
@@ -242,9 +243,7 @@ int CYatSocketCore::OnReplyComplete(const uint8_t* assembly, int length, PeerInf
 {
     SocketEventHeader* header = nullptr;
     MessageRecord* record = nullptr;
-    if (!DecodeMessage(assembly, length, &header, &record, m_key, m_keyBits, m_cipherFlags, m_zipFlags,
-                       m_maxPacket))
-        return 0;
+    if (!Decode(assembly, length, &header, &record)) return 0;
     int32_t id = header->MessageId;
     delete header;
     // Only the request that still waits for this id gets it; a newer one

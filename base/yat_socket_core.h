@@ -13,6 +13,7 @@
 #include "yat_wire.h"
 
 #include <cstdint>
+#include <vector>
 
 // One remote end of a connection (one per connection in this system).
 struct PeerInfo {
@@ -36,6 +37,8 @@ struct PeerInfo {
     volatile LONG MessageCounter = 0;
     volatile LONG FrameCounter = 0;
 };
+
+typedef std::vector<PeerInfo*> PeerList;
 
 // "%s:%d" of host (null counts as "") and port.
 CString MakePeerKey(const char* host, int port);
@@ -109,6 +112,9 @@ protected:
     virtual void SetPeerEvent(PeerInfo* peer) {}
     virtual void ResetPeerEvent(PeerInfo* peer) {}
 
+    // The peers of the table, which is emptied when remove is set.
+    void CollectPeers(PeerList& peers, bool remove);
+    int Decode(const uint8_t* assembly, int length, SocketEventHeader** header, MessageRecord** record);
     // Posts a connection event of this type (SOCKET_EVENT_*).
     void PostConnectionEvent(int type);
     void FreePeer(PeerInfo* peer);

@@ -11,7 +11,31 @@ namespace {
 
 const auto* g_env = ::testing::AddGlobalTestEnvironment(new CSocketEnvironment);
 
-using RealProxy = TunnelFixture;
+// Through a proxy to a game server behind it on 127.0.0.1 and back; then,
+// with a wrong password, the proxy's refusal with its error code.
+class RealProxy : public TunnelFixture {
+protected:
+    void ExpectThrough(int type, int proxyPort, const char* target, const char* user, const char* password,
+                       int timeoutSeconds = 5)
+    {
+        CTestServer& server = Server();
+        server.Run(PlayGameServer);
+        CProxyConnector connector;
+        ASSERT_EQ(connector.ConnectThroughProxy(target, server.Port(), type, "127.0.0.1", proxyPort, user, password,
+                                                timeoutSeconds),
+                  1)
+            << "proxy error " << connector.GetProxyError();
+        ExpectTunnel(connector);
+    }
+    void ExpectRefused(int type, int proxyPort, const char* user, int error)
+    {
+        CProxyConnector refused;
+        DWORD start = GetTickCount();
+        EXPECT_EQ(refused.ConnectThroughProxy("127.0.0.1", 9, type, "127.0.0.1", proxyPort, user, "wrong", 5), 0);
+        EXPECT_EQ(refused.GetProxyError(), error);
+        EXPECT_LT(GetTickCount() - start, 3000u) << "a refusal ends the wait at once";
+    }
+};
 
 int EnvPort(const char* name)
 {
@@ -34,14 +58,7 @@ std::string Env(const char* name)
 TEST_F(RealProxy, DanteSocks4)
 {
     REQUIRE_PORT(port, "YAT_DANTE_PORT");
-    CTestServer& server = Server();
-    server.Run(PlayGameServer);
-    CProxyConnector connector;
-    ASSERT_EQ(connector.ConnectThroughProxy("127.0.0.1", server.Port(), PROXY_SOCKS4, "127.0.0.1", port, nullptr,
-                                            nullptr, 5),
-              1)
-        << "proxy error " << connector.GetProxyError();
-    ExpectTunnel(connector);
+    ExpectThrough(PROXY_SOCKS4, port, "127.0.0.1", nullptr, nullptr);
 }
 
 TEST_F(RealProxy, DanteSocks5WithUserName)
@@ -49,62 +66,22 @@ TEST_F(RealProxy, DanteSocks5WithUserName)
     REQUIRE_PORT(port, "YAT_DANTE_PORT");
     std::string user = Env("YAT_DANTE_USER"), password = Env("YAT_DANTE_PASSWORD");
     if (user.empty()) GTEST_SKIP() << "no Dante account (the wrapper makes one only as root)";
-    CTestServer& server = Server();
-    server.Run(PlayGameServer);
-    CProxyConnector connector;
-    ASSERT_EQ(connector.ConnectThroughProxy("127.0.0.1", server.Port(), PROXY_SOCKS5, "127.0.0.1", port, user.c_str(),
-                                            password.c_str(), 5),
-              1)
-        << "proxy error " << connector.GetProxyError();
-    ExpectTunnel(connector);
-
-    CProxyConnector refused;
-    EXPECT_EQ(refused.ConnectThroughProxy("127.0.0.1", server.Port(), PROXY_SOCKS5, "127.0.0.1", port, user.c_str(),
-                                          "wrong", 5),
-              0);
-    EXPECT_EQ(refused.GetProxyError(), PROXY_ERR_SOCKS5_AUTH);
+    ExpectThrough(PROXY_SOCKS5, port, "127.0.0.1", user.c_str(), password.c_str());
+    ExpectRefused(PROXY_SOCKS5, port, user.c_str(), PROXY_ERR_SOCKS5_AUTH);
 }
 
 TEST_F(RealProxy, MicrosocksSocks5WithPassword)
 {
     REQUIRE_PORT(port, "YAT_MICROSOCKS_PORT");
-    CTestServer& server = Server();
-    server.Run(PlayGameServer);
-    CProxyConnector connector;
-    ASSERT_EQ(connector.ConnectThroughProxy("127.0.0.1", server.Port(), PROXY_SOCKS5, "127.0.0.1", port, "yat",
-                                            "kobu-secret", 5),
-              1)
-        << "proxy error " << connector.GetProxyError();
-    ExpectTunnel(connector);
-
-    CProxyConnector refused;
-    DWORD start = GetTickCount();
-    EXPECT_EQ(refused.ConnectThroughProxy("127.0.0.1", server.Port(), PROXY_SOCKS5, "127.0.0.1", port, "yat", "wrong",
-                                          5),
-              0);
-    EXPECT_EQ(refused.GetProxyError(), PROXY_ERR_SOCKS5_AUTH);
-    EXPECT_LT(GetTickCount() - start, 3000u);
+    ExpectThrough(PROXY_SOCKS5, port, "127.0.0.1", "yat", "kobu-secret");
+    ExpectRefused(PROXY_SOCKS5, port, "yat", PROXY_ERR_SOCKS5_AUTH);
 }
 
 TEST_F(RealProxy, TinyproxyHttpConnectWithBasicAuthentication)
 {
     REQUIRE_PORT(port, "YAT_TINYPROXY_PORT");
-    CTestServer& server = Server();
-    server.Run(PlayGameServer);
-    CProxyConnector connector;
-    ASSERT_EQ(connector.ConnectThroughProxy("127.0.0.1", server.Port(), PROXY_HTTP, "127.0.0.1", port, "yat",
-                                            "kobu-secret", 5),
-              1)
-        << "proxy error " << connector.GetProxyError();
-    ExpectTunnel(connector);
-
-    // A wrong password: 407.
-    CProxyConnector refused;
-    DWORD start = GetTickCount();
-    EXPECT_EQ(refused.ConnectThroughProxy("127.0.0.1", server.Port(), PROXY_HTTP, "127.0.0.1", port, "yat", "wrong", 5),
-              0);
-    EXPECT_EQ(refused.GetProxyError(), PROXY_ERR_FAILED);
-    EXPECT_LT(GetTickCount() - start, 3000u);
+    ExpectThrough(PROXY_HTTP, port, "127.0.0.1", "yat", "kobu-secret");
+    ExpectRefused(PROXY_HTTP, port, "yat", PROXY_ERR_FAILED);  // its 407
 }
 
 TEST_F(RealProxy, OpenSshDynamicForwardSocks4aByName)
@@ -112,14 +89,9 @@ TEST_F(RealProxy, OpenSshDynamicForwardSocks4aByName)
     REQUIRE_PORT(port, "YAT_SSH_SOCKS_PORT");
     // "yattarget" is known only to the sshd (its own hosts file), so the
     // client cannot resolve it and hands the name to the proxy.
-    CTestServer& server = Server();
-    server.Run(PlayGameServer);
-    CProxyConnector connector;
-    ASSERT_EQ(connector.ConnectThroughProxy("yattarget", server.Port(), PROXY_SOCKS4A, "127.0.0.1", port, nullptr,
-                                            nullptr, 10),
-              1)
-        << "proxy error " << connector.GetProxyError();
-    ExpectTunnel(connector);
+    sockaddr_in a;
+    ASSERT_EQ(ResolveAddress("yattarget", 1, &a), 0) << "the client must not know the name";
+    ExpectThrough(PROXY_SOCKS4A, port, "yattarget", nullptr, nullptr, 10);
 }
 
 }  // namespace
