@@ -180,6 +180,19 @@ TEST(SocketCore, BadFramesFailTheReadAndWhatFollowsStillArrives)
     EXPECT_TRUE(s.posted.empty());
 }
 
+TEST(SocketCore, MessageWhoseFragmentsNeverEndIsDroppedPastOneMegabyte)
+{
+    CWireSocket s;
+    std::vector<uint8_t> packet = Pattern(4000, 2);
+    std::vector<uint8_t> all;
+    for (int i = 1; i <= 300; ++i) AppendTo(all, RawFrame(FrameHeader(FRAME_MESSAGE, 1, i, 0), packet, 1));
+    EXPECT_EQ(s.Feed(all), 1);
+    EXPECT_LT(s.peer->Messages.GetAssembly().GetSize(), 1u << 20);
+    EXPECT_EQ(s.Feed(Joined(ServerFrames(FRAME_MESSAGE, 2, 211020, {5}))), 1);
+    ASSERT_EQ(s.posted.size(), 1u);
+    EXPECT_EQ(s.posted[0].type, 211020);
+}
+
 TEST(SocketCore, ReplyFragmentsCompleteThePendingRequestOnce)
 {
     CWireSocket s;

@@ -314,6 +314,45 @@ TEST_F(Socket, CloseFromAnotherThreadEndsAWaitingRequest)
 
 // --- notifications -----------------------------------------------------------
 
+TEST_F(Socket, WithANotifyWindowTheThreadGetsNothing)
+{
+    HWND window = CreateWindowExA(0, YAT_SOCKET_WINDOW_CLASS, "", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
+                                  GetModuleHandleA(nullptr), nullptr);
+    ASSERT_NE(window, nullptr);
+    CTestServer& server = Server();
+    server.Run([&](CServerConn& c) {
+        std::vector<uint8_t> g;
+        c.ReadGreeting(g);
+        c.Send(Joined(ServerFrames(FRAME_MESSAGE, 1, 211020, {1})));
+        c.WaitClosed(5000);
+    });
+    std::vector<uint8_t> g = GreetingBytes("kobu 12.0");
+    ASSERT_EQ(sock.Connect("127.0.0.1", server.Port(), 5, window, GetCurrentThreadId(), 0, g.data(),
+                           static_cast<int>(g.size()), 0),
+              1);
+    int toWindow = 0, toThread = 0;
+    DWORD start = GetTickCount();
+    while (GetTickCount() - start < 1000) {
+        MSG msg;
+        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            if (msg.message != WM_SOCKET_NOTIFY) {
+                DispatchMessageA(&msg);
+                continue;
+            }
+            (msg.hwnd == window ? toWindow : toThread)++;
+            auto* record = reinterpret_cast<MessageRecord*>(msg.lParam);
+            FreeMessageRecord(record);
+            delete record;
+            delete reinterpret_cast<SocketEventHeader*>(msg.wParam);
+        }
+        Sleep(10);
+    }
+    EXPECT_EQ(toWindow, 1);
+    EXPECT_EQ(toThread, 0);
+    sock.Close();
+    DestroyWindow(window);
+}
+
 TEST_F(Socket, MessageSentOneBytePerSegmentArrivesOnceAndWhole)
 {
     std::vector<uint8_t> body = Pattern(100, 8);
