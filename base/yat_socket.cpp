@@ -184,7 +184,14 @@ SOCKET CYatSocket::CreateSocket()
 
 int CYatSocket::ConnectSocket(const char* host, int port, int timeoutSeconds, int skip)
 {
-    if (skip) return 1;
+    if (skip) {
+        // A socket taken over from an asynchronous socket is non-blocking;
+        // the greeting is written blocking, before the worker selects.
+        u_long off = 0;
+        WSAAsyncSelect(m_socket, nullptr, 0, 0);
+        ioctlsocket(m_socket, FIONBIO, &off);
+        return 1;
+    }
     sockaddr_in address;
     if (!ResolveAddress(host, port, &address)) return 0;
     // Non-blocking connect so that the time-out holds however long the
