@@ -379,28 +379,27 @@ int CCardGameRule::GetCardState(int card)
     return item ? item->nState : CARD_STATE_UNKNOWN;
 }
 
-int CCardGameRule::SetCardState(int card, int value)
+// Sets one field on every item of the card; returns the last old value.
+static int SetItemField(CDealList& list, int card, int DealItem::*field, int value)
 {
     int old = 0;
     if (!IsValidCardCode(card)) return old;
-    for (DealItem& item : DealList) {
+    for (DealItem& item : list) {
         if (item.nCard != card) continue;
-        old = item.nState;
-        item.nState = value;
+        old = item.*field;
+        item.*field = value;
     }
     return old;
 }
 
+int CCardGameRule::SetCardState(int card, int value)
+{
+    return SetItemField(DealList, card, &DealItem::nState, value);
+}
+
 int CCardGameRule::SetCardOwner(int card, int value)
 {
-    int old = 0;
-    if (!IsValidCardCode(card)) return old;
-    for (DealItem& item : DealList) {
-        if (item.nCard != card) continue;
-        old = item.nOwner;
-        item.nOwner = value;
-    }
-    return old;
+    return SetItemField(DealList, card, &DealItem::nOwner, value);
 }
 
 BOOL CCardGameRule::MoveCard(int card, int newOwner)
@@ -596,40 +595,23 @@ int CCardGameRule::PlaceBid(const void* bid, int* ended)
     Bids[nBidCount] = BidRecord{chair, passed, value, {0, 0, 0, 0}};
     nBidCount += 1;
 
-    if (dwRuleFlags & RULE_BID_FALLING) {
-        if (!passed && value <= nBidMin) {
-            nCurrentBid = value;
-            nBanker = chair;
-            done = 1;
-        } else if ((dwRuleFlags & RULE_BID_RISING) && nBidCount >= nChairCount) {
-            bool any = false;
-            for (int i = 0; i < nChairCount; ++i) {
-                const BidRecord& b = Bids[i];
-                if (b.nPassed || b.nValue > nCurrentBid) continue;
-                nCurrentBid = b.nValue;
-                nBanker = b.nChair;
-                any = true;
-            }
-            if (!any) nCurrentBid = nBidDefault;
-            done = 1;
+    bool falling = (dwRuleFlags & RULE_BID_FALLING) != 0;
+    if (!passed && (falling ? value <= nBidMin : value >= nBidEndValue)) {
+        nCurrentBid = value;
+        nBanker = chair;
+        done = 1;
+    } else if ((dwRuleFlags & RULE_BID_RISING) && nBidCount >= nChairCount) {
+        // The round is over: the best bid of it wins, ties to the later bid.
+        bool any = false;
+        for (int i = 0; i < nChairCount; ++i) {
+            const BidRecord& b = Bids[i];
+            if (b.nPassed || (falling ? b.nValue > nCurrentBid : b.nValue < nCurrentBid)) continue;
+            nCurrentBid = b.nValue;
+            nBanker = b.nChair;
+            any = true;
         }
-    } else {
-        if (!passed && value >= nBidEndValue) {
-            nCurrentBid = value;
-            nBanker = chair;
-            done = 1;
-        } else if ((dwRuleFlags & RULE_BID_RISING) && nBidCount >= nChairCount) {
-            bool any = false;
-            for (int i = 0; i < nChairCount; ++i) {
-                const BidRecord& b = Bids[i];
-                if (b.nPassed || b.nValue < nCurrentBid) continue;
-                nCurrentBid = b.nValue;
-                nBanker = b.nChair;
-                any = true;
-            }
-            if (!any) nCurrentBid = nBidDefault;
-            done = 1;
-        }
+        if (!any) nCurrentBid = nBidDefault;
+        done = 1;
     }
     if (ended) *ended = done;
     if (!done) SetCurrentChair(GetNextChair(GetCurrentChair()));
