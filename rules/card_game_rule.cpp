@@ -214,6 +214,28 @@ void CCardGameRule::SetTestDeckFolder(const char* folder)
     m_testDeckFolder[len] = '\0';
 }
 
+int ReadDeckTotal(const char* text, int* order, int count)
+{
+    const int MAX_NUMBERS = 514;
+    if (!text || !order) return 0;
+    int read = 0;
+    const char* p = text;
+    while (*p && read < MAX_NUMBERS && read < count) {
+        char* end = nullptr;
+        long long v = strtoll(p, &end, 10);
+        bool number = end != p;
+        while (*end == ' ' || *end == '\t') ++end;
+        // A number that is not a card code leaves that deck place as it was.
+        if (number && v >= 0 && v <= CARD_CODE_MAX && (*end == '|' || *end == '\0'))
+            order[read] = static_cast<int>(v);
+        ++read;
+        const char* bar = strchr(p, '|');
+        if (!bar) break;
+        p = bar + 1;
+    }
+    return read;
+}
+
 void CCardGameRule::TestIniPath(char* out, int size) const
 {
     std::string path;
@@ -236,25 +258,10 @@ int CCardGameRule::ApplyTestDeck(std::vector<int>& order)
     char path[4096];
     TestIniPath(path, sizeof path);
     if (IniGetInt(kTestSection, "Made", 0, path) != 0) {
-        enum { MAX_TEXT = 4096, MAX_NUMBERS = 514 };
-        char text[MAX_TEXT + 1];
+        char text[4096 + 1];
         IniGetString(kTestSection, "Total", "", text, sizeof text, path);
-        int count = 0;
         int limit = nCardCount < static_cast<int>(order.size()) ? nCardCount : static_cast<int>(order.size());
-        char* p = text;
-        while (*p && count < MAX_NUMBERS && count < limit) {
-            char* bar = strchr(p, '|');
-            if (bar) *bar = '\0';
-            char* end = nullptr;
-            long v = strtol(p, &end, 10);
-            // A number that is not a card code leaves that deck place as it was.
-            if (end != p && IsValidCardCode(static_cast<int>(v)) && v == static_cast<int>(v))
-                order[static_cast<size_t>(count)] = static_cast<int>(v);
-            ++count;
-            if (!bar) break;
-            p = bar + 1;
-        }
-        return count;
+        return ReadDeckTotal(text, order.data(), limit);
     }
     std::string total;
     int written = 0;
