@@ -117,6 +117,11 @@ BOOL CGameRule::SeatPlayer(int chair, CRulePlayer* player)
     auto it = Players.find(player->nUserId);
     if (it != Players.end() && it->second != player) RemoveUserEverywhere(player->nUserId, 1);
     Players[player->nUserId] = player;
+    for (int c = 0; c < MAX_CHAIRS; ++c) {
+        if (c == chair || ChairPlayer[c] != player) continue;
+        ChairPlayer[c] = nullptr;  // moved to another chair
+        ChairUsers[c].erase(player->nUserId);
+    }
     ChairPlayer[chair] = player;
     ChairUsers[chair][player->nUserId] = player;
     return TRUE;

@@ -280,6 +280,20 @@ TEST(TableUsers, PlayersLookersAndRemoval)
     EXPECT_TRUE(table.ChairUsers[1].empty());
     table.RemoveUser(555, 7);                   // unknown user, bad chair
     EXPECT_EQ(2, TestPlayer::s_deleted);
+
+    // Seating: a moved player leaves its old chair; a new record of the same
+    // user replaces (and deletes) the old one.
+    CRulePlayer* p101 = table.ChairPlayer[0];
+    EXPECT_TRUE(table.SeatPlayer(1, p101));
+    EXPECT_EQ(nullptr, table.ChairPlayer[0]);
+    EXPECT_EQ(p101, table.ChairPlayer[1]);
+    EXPECT_EQ(0u, table.ChairUsers[0].count(101));
+    EXPECT_TRUE(table.SeatPlayer(0, new TestPlayer(101, 5, 5)));
+    EXPECT_EQ(3, TestPlayer::s_deleted);
+    EXPECT_EQ(nullptr, table.ChairPlayer[1]);
+    EXPECT_EQ(5, table.ChairPlayer[0]->nScore);
+    EXPECT_FALSE(table.SeatPlayer(4, table.ChairPlayer[0]));
+    EXPECT_FALSE(table.SeatPlayer(0, nullptr));
 }
 
 TEST(TableChairs, OrderTeamsAndCounters)
