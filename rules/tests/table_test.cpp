@@ -225,7 +225,9 @@ TEST(EndGame, NextGameStartsWithTheResultsBanker)
         ASSERT_EQ(START_OK, Start(table, &failed)) << game;
         EXPECT_EQ(game, table.nGameNumber);
         int banker = table.nBanker;
-        if (game > 1) EXPECT_EQ(expectedBanker, banker);   // no new draw after game 1
+        if (game > 1) {
+            EXPECT_EQ(expectedBanker, banker);   // no new draw after game 1
+        }
         expectedBanker = (banker + 1) % 4;
         EXPECT_EQ(banker, table.GetCurrentChair());
         EXPECT_EQ(0, table.Teams[banker]);
