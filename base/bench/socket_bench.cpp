@@ -33,8 +33,7 @@ void RoundTrips(int count)
 {
     CTestServer server;
     server.Run([count](CServerConn& c) {
-        std::vector<uint8_t> g;
-        c.ReadGreeting(g);
+        c.ReadGreeting();
         for (int i = 0; i < count; ++i) {
             ReceivedMessage m;
             if (!c.ReadMessage(m)) return;
@@ -83,8 +82,7 @@ void Throughput(int messages, int bodyBytes)
     volatile double sendStart = 0;
     CTestServer server;
     server.Run([&](CServerConn& c) {
-        std::vector<uint8_t> g;
-        c.ReadGreeting(g);
+        c.ReadGreeting();
         sendStart = Now();
         c.Send(stream);
         c.WaitClosed(30000);

@@ -76,8 +76,7 @@ protected:
 // The game server behind the tunnel: greeting, one request, its echo.
 inline void PlayGameServer(CServerConn& c)
 {
-    std::vector<uint8_t> g;
-    if (!c.ReadGreeting(g)) return;
+    if (!c.ReadGreeting()) return;
     ReceivedMessage m;
     if (c.ReadMessage(m)) c.SendReply(m.header.MessageId, 10, m.body);
     c.WaitClosed(5000);

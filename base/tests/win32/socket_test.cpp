@@ -55,8 +55,7 @@ TEST_F(Socket, ResetByThePeerIsAnError)
 {
     CTestServer& server = Server();
     server.Run([&](CServerConn& c) {
-        std::vector<uint8_t> g;
-        c.ReadGreeting(g);
+        c.ReadGreeting();
         Sleep(200);  // in the middle of the connection
         c.Reset();
     });
@@ -166,10 +165,8 @@ TEST_F(Socket, ReplyInFragmentsCompletesTheRequest)
     int32_t seenType = 0, seenNeedsReply = -1;
     CTestServer& server = Server();
     server.Run([&](CServerConn& c) {
-        std::vector<uint8_t> g;
-        c.ReadGreeting(g);
         ReceivedMessage m;
-        if (!c.ReadMessage(m)) return;
+        if (!c.ReadFirstMessage(m)) return;
         seenType = m.message.Type;
         seenNeedsReply = m.header.NeedsReply;
         auto frames = ServerFrames(FRAME_REPLY, m.header.MessageId, 10, body, 4000);
@@ -201,10 +198,8 @@ TEST_F(Socket, MissingReplyFragmentIsAnErrorAndTheRequestTimesOut)
 {
     CTestServer& server = Server();
     server.Run([&](CServerConn& c) {
-        std::vector<uint8_t> g;
-        c.ReadGreeting(g);
         ReceivedMessage m;
-        if (!c.ReadMessage(m)) return;
+        if (!c.ReadFirstMessage(m)) return;
         auto frames = ServerFrames(FRAME_REPLY, m.header.MessageId, 10, Pattern(9000, 1), 4000);
         c.Send(frames[0]);
         c.Send(frames[2]);
@@ -225,8 +220,7 @@ TEST_F(Socket, LateReplyGoesToNobodyAndTheNextRequestGetsItsOwn)
 {
     CTestServer& server = Server();
     server.Run([&](CServerConn& c) {
-        std::vector<uint8_t> g;
-        c.ReadGreeting(g);
+        c.ReadGreeting();
         ReceivedMessage first, second;
         if (!c.ReadMessage(first) || !c.ReadMessage(second)) return;
         c.SendReply(first.header.MessageId, 10, {0xA1});
@@ -250,8 +244,7 @@ TEST_F(Socket, RequestWithoutReplyReturnsOnceWritten)
     std::atomic<int> needsReply{-1};
     CTestServer& server = Server();
     server.Run([&](CServerConn& c) {
-        std::vector<uint8_t> g;
-        c.ReadGreeting(g);
+        c.ReadGreeting();
         ReceivedMessage m;
         if (c.ReadMessage(m)) needsReply = m.header.NeedsReply;
         c.WaitClosed(5000);
@@ -272,8 +265,7 @@ TEST_F(Socket, PeerThatStopsReadingFailsTheSend)
     CTestServer& server = Server();
     server.SetReceiveBuffer(4096);
     server.Run([&](CServerConn& c) {
-        std::vector<uint8_t> g;
-        c.ReadGreeting(g);
+        c.ReadGreeting();
         WaitForSingleObject(release, 20000);
     });
     ASSERT_EQ(ConnectTo(server.Port()), 1);
@@ -321,8 +313,7 @@ TEST_F(Socket, WithANotifyWindowTheThreadGetsNothing)
     ASSERT_NE(window, nullptr);
     CTestServer& server = Server();
     server.Run([&](CServerConn& c) {
-        std::vector<uint8_t> g;
-        c.ReadGreeting(g);
+        c.ReadGreeting();
         c.Send(Joined(ServerFrames(FRAME_MESSAGE, 1, 211020, {1})));
         c.WaitClosed(5000);
     });
@@ -360,8 +351,7 @@ TEST_F(Socket, MessageSentOneBytePerSegmentArrivesOnceAndWhole)
     ASSERT_EQ(frames.size(), 3u);
     CTestServer& server = Server();
     server.Run([&](CServerConn& c) {
-        std::vector<uint8_t> g;
-        c.ReadGreeting(g);
+        c.ReadGreeting();
         c.SendSlowly(Joined(frames));
         c.WaitClosed(5000);
     });
@@ -382,8 +372,7 @@ TEST_F(Socket, FiftyFramesInOneWriteArriveAsFiftyPostsInOrder)
     for (int i = 1; i <= 50; ++i) AppendTo(all, Joined(ServerFrames(FRAME_MESSAGE, i, 221000 + i, {uint8_t(i)})));
     CTestServer& server = Server();
     server.Run([&](CServerConn& c) {
-        std::vector<uint8_t> g;
-        c.ReadGreeting(g);
+        c.ReadGreeting();
         c.Send(all);
         c.WaitClosed(5000);
     });
@@ -418,8 +407,7 @@ TEST_F(Socket, BadFramesAreReportedAsErrors)
         SCOPED_TRACE(c.name);
         CTestServer& server = Server();
         server.Run([&](CServerConn& conn) {
-            std::vector<uint8_t> g;
-            conn.ReadGreeting(g);
+            conn.ReadGreeting();
             conn.Send(c.bytes);
             Sleep(50);
             conn.Send(good);

@@ -23,6 +23,13 @@ public:
     bool RecvExact(void* data, int n, int timeoutMs);
     // [u32 L][L bytes]
     bool ReadGreeting(std::vector<uint8_t>& greeting, int timeoutMs = 5000);
+    bool ReadGreeting()
+    {
+        std::vector<uint8_t> greeting;
+        return ReadGreeting(greeting);
+    }
+    // The greeting, then the first message.
+    bool ReadFirstMessage(ReceivedMessage& message) { return ReadGreeting() && ReadMessage(message); }
     // The next message the client wrote.
     bool ReadMessage(ReceivedMessage& message, int timeoutMs = 5000);
     bool Send(const std::vector<uint8_t>& bytes);
