@@ -62,6 +62,11 @@ public:
     ~CRuleTable() override;
     void Reset(int full) override;
     int SetupGame() override;
+    int StartGame(int* failedChair, int p1StartRateArg, int p2MinSilver, int p3FeeUnit,
+                  int p4LossCap, int p5LossFeePercent, int p6WinCap, int p7FeeMode,
+                  int p8FeeAmount, int p9RateCap, int p10PlayTimeCap, int p11BaseScore,
+                  int p12MinScore, int p13MaxScore, int p14MaxPlayerGames,
+                  int p15MaxTableGames) override;  // records.cpp: opens a new result
     int GetTableDataSize() override;                                     // pending
     int FillTableData(void* record, int size, int chair, int noHand) override;  // pending
     int GetGameStartSize() override;                                     // pending
@@ -126,4 +131,8 @@ public:
     int nLastLevelChange;
     int bRedFiveInRecord;
     int bRedFiveSeen;
+
+    // The result of the hand once built (records.cpp): a hand is scored once.
+    int bResultBuilt = 0;
+    GameResultInfo LastResult = {};
 };
