@@ -97,8 +97,9 @@ TEST(Trick, TurnsPointsAndRedFives)
         EXPECT_EQ(points, i == 3 ? 10 + 5 + 5 + 10 : 0);
         DWORD flags = table.NextTurnState();
         EXPECT_EQ((flags & TABLE_IN_TRICK) != 0, i < 3);
-        if (i == 3)
+        if (i == 3) {
             EXPECT_EQ(table.nWinningPlay, 1);  // the heart 5 ruff
+        }
         table.NextPlayer();
     }
     EXPECT_EQ(table.GetCurrentChair(), 3);
