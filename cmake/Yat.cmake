@@ -1,6 +1,7 @@
 # Shared settings and helpers for the project's own targets.
 
 set(YAT_GTEST_SOURCE "/usr/src/googletest" CACHE PATH "googletest source tree")
+set(YAT_WINEPREFIX "${CMAKE_BINARY_DIR}/wineprefix" CACHE PATH "private Wine prefix of the win32 tests")
 
 if(YAT_SANITIZE AND NOT YAT_WIN32)
   set(YAT_SAN_FLAGS -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
@@ -18,11 +19,12 @@ if(YAT_WIN32)
   add_compile_definitions(WINVER=0x0501 _WIN32_WINNT=0x0501 _CRT_SECURE_NO_WARNINGS)
 endif()
 
-# Project targets: warnings and GBK narrow literals.
+# Project targets: warnings and GBK narrow literals (g++ only: clang knows
+# no other execution charset than UTF-8, and builds only the fuzz targets).
 function(yat_target target)
   target_compile_options(${target} PRIVATE
-    $<$<COMPILE_LANGUAGE:CXX>:-fexec-charset=GB18030>
-    $<$<COMPILE_LANGUAGE:C>:-fexec-charset=GB18030>
+    $<$<AND:$<COMPILE_LANGUAGE:CXX>,$<CXX_COMPILER_ID:GNU>>:-fexec-charset=GB18030>
+    $<$<AND:$<COMPILE_LANGUAGE:C>,$<C_COMPILER_ID:GNU>>:-fexec-charset=GB18030>
     -Wall -Wextra -Wno-unused-parameter)
 endfunction()
 
@@ -38,12 +40,15 @@ function(yat_add_test name)
   if(YAT_WIN32)
     add_test(NAME ${name}
       COMMAND ${CMAKE_SOURCE_DIR}/scripts/wine-run.sh $<TARGET_FILE:${name}> --gtest_color=no)
-    set_tests_properties(${name} PROPERTIES WORKING_DIRECTORY $<TARGET_FILE_DIR:${name}>)
+    set_tests_properties(${name} PROPERTIES
+      WORKING_DIRECTORY $<TARGET_FILE_DIR:${name}>
+      ENVIRONMENT "YAT_SOURCE_DIR=${CMAKE_SOURCE_DIR};WINEPREFIX=${YAT_WINEPREFIX}")
   else()
     add_test(NAME ${name} COMMAND ${name} --gtest_color=no)
-    set_tests_properties(${name} PROPERTIES WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+    set_tests_properties(${name} PROPERTIES
+      WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
+      ENVIRONMENT "YAT_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
   endif()
-  set_tests_properties(${name} PROPERTIES ENVIRONMENT "YAT_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
 endfunction()
 
 # Benchmarks build on the host only, against Debian's Google Benchmark.

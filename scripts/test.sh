@@ -1,0 +1,113 @@
+#!/usr/bin/env bash
+# The project's test command: installs what is missing, builds every
+# configuration and runs every test. Prints one summary line per
+# configuration; exits non-zero when anything failed.
+#   host      native g++
+#   sanitize  native g++ with AddressSanitizer + UBSan
+#   fuzz      clang libFuzzer targets, short runs over their seed corpora
+#   win32     i686-w64-mingw32, tests under Wine in a private Xvfb
+set -uo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${YAT_BUILD_DIR:-$root/build}
+jobs=$(nproc 2>/dev/null || echo 4)
+[ "$jobs" -gt 12 ] && jobs=12
+
+bash "$root/scripts/setup.sh" || { echo "setup failed"; exit 1; }
+
+summaries=()
+status=0
+
+# Sums the gtest results of one ctest log into "N passed, M failed".
+summarise() {
+  local name=$1 log=$2 ctest_rc=$3
+  local passed failed entries_failed
+  passed=$(grep -E '^[0-9]+: \[  PASSED  \] [0-9]+ test' "$log" | awk '{s+=$5} END{print s+0}')
+  failed=$(grep -E '^[0-9]+: \[  FAILED  \] [0-9]+ test' "$log" | awk '{s+=$5} END{print s+0}')
+  entries_failed=$(grep -cE '^ *[0-9]+/[0-9]+ Test +#[0-9]+: .*\*\*\*|^ *[0-9]+/[0-9]+ Test +#[0-9]+: .*(Failed|Timeout|Exception)' "$log")
+  # Entries without gtest output (fuzz runs) count once each.
+  local plain_passed
+  plain_passed=$(grep -E '^ *[0-9]+/[0-9]+ Test +#[0-9]+: ' "$log" | grep -E 'fuzz' | grep -c ' Passed')
+  passed=$((passed + plain_passed))
+  if [ "$failed" -lt "$entries_failed" ]; then failed=$entries_failed; fi
+  if [ "$ctest_rc" -ne 0 ] && [ "$failed" -eq 0 ]; then failed=1; fi
+  [ "$failed" -eq 0 ] || status=1
+  summaries+=("$name: $passed passed, $failed failed")
+}
+
+# configure + build + ctest for one configuration
+run_config() {
+  local name=$1 dir=$2
+  shift 2
+  local log=$build/$name-test.log
+  echo "== $name: configure and build"
+  if ! cmake -S "$root" -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >"$build/$name-configure.log" 2>&1; then
+    cat "$build/$name-configure.log"
+    summaries+=("$name: 0 passed, 1 failed")
+    status=1
+    return
+  fi
+  if ! cmake --build "$dir" -j"$jobs" >"$build/$name-build.log" 2>&1; then
+    grep -E 'error|Error' "$build/$name-build.log" | head -40
+    summaries+=("$name: 0 passed, 1 failed")
+    status=1
+    return
+  fi
+  echo "== $name: test"
+  ctest --test-dir "$dir" -V -j"$ctest_jobs" --no-tests=ignore --timeout 900 >"$log" 2>&1
+  local rc=$?
+  grep -E '^ *[0-9]+/[0-9]+ Test +#|tests passed|\[  FAILED  \]' "$log"
+  if [ $rc -ne 0 ]; then
+    grep -E -B2 -A15 'Failure|FAILED|ERROR: AddressSanitizer|runtime error|==ERROR|deadly signal' "$log" | head -150
+  fi
+  summarise "$name" "$log" $rc
+}
+
+mkdir -p "$build"
+
+ctest_jobs=$jobs
+run_config host "$build/host"
+run_config sanitize "$build/sanitize" -DYAT_SANITIZE=ON -DYAT_BENCH=OFF
+run_config fuzz "$build/fuzz" -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+  -DYAT_FUZZ=ON -DYAT_SANITIZE=ON -DYAT_BENCH=OFF
+
+# win32 under Wine: a private Xvfb and wineserver for this run, stopped after.
+export WINEPREFIX=$build/win32/wineprefix WINEARCH=win32 WINEDEBUG=-all \
+  WINEDLLOVERRIDES="mscoree,mshtml=" LC_ALL=zh_CN.UTF-8
+xvfb_pid=
+cleanup() {
+  WINEPREFIX=$build/win32/wineprefix wineserver -k >/dev/null 2>&1
+  WINEPREFIX=$build/win32/wineprefix wineserver -w >/dev/null 2>&1
+  for _ in $(seq 50); do  # Wine's own processes end shortly after their server
+    pgrep -f 'system32.(services|winedevice|plugplay|svchost|rpcss|explorer)' >/dev/null || break
+    sleep 0.2
+  done
+  if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null; wait "$xvfb_pid" 2>/dev/null; fi
+}
+trap cleanup EXIT
+for n in $(seq 90 160); do
+  if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then
+    Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >"$build/xvfb.log" 2>&1 &
+    xvfb_pid=$!
+    export DISPLAY=":$n"
+    for _ in $(seq 100); do [ -e "/tmp/.X11-unix/X$n" ] && break; sleep 0.1; done
+    break
+  fi
+done
+mkdir -p "$build/win32"
+if [ ! -f "$WINEPREFIX/system.reg" ]; then
+  echo "== win32: creating the Wine prefix"
+  wineboot -i >/dev/null 2>&1
+  wineserver -w
+fi
+wineserver -p >/dev/null 2>&1  # one persistent server for all test runs
+wine cmd /c exit </dev/null >/dev/null 2>&1  # starts Wine's services once
+ctest_jobs=4
+run_config win32 "$build/win32" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-i686.cmake" \
+  -DYAT_MINGW_PREFIX="$build/deps/mingw-libpng" -DYAT_BENCH=OFF
+cleanup
+xvfb_pid=
+trap - EXIT
+
+echo
+for s in "${summaries[@]}"; do echo "$s"; done
+exit $status

@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# Runs one Windows program under Wine with the project's settings.
+# WINEPREFIX and DISPLAY come from the caller (ctest sets the prefix, the test
+# command starts the private X server); without a display a private one is
+# started for this run alone.
+set -u
+exe=$1
+shift
+: "${WINEPREFIX:?WINEPREFIX must be set}"
+export WINEPREFIX WINEARCH=win32 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" LC_ALL=zh_CN.UTF-8
+
+if [ ! -f "$WINEPREFIX/system.reg" ]; then
+  wineboot -i >/dev/null 2>&1
+  wineserver -w
+fi
+
+own_x=
+if [ -z "${DISPLAY:-}" ]; then
+  for n in $(seq 90 140); do
+    [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
+    Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+    own_x=$!
+    export DISPLAY=":$n"
+    for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$n" ] && break; sleep 0.1; done
+    break
+  done
+fi
+
+# Wine's service processes inherit the first program's output; a file
+# instead of the caller's pipe keeps them from holding that pipe open.
+out=$(mktemp)
+wine "$exe" "$@" >"$out" 2>&1 </dev/null
+rc=$?
+cat "$out"
+rm -f "$out"
+
+if [ -n "$own_x" ]; then
+  wineserver -k >/dev/null 2>&1
+  kill "$own_x" 2>/dev/null
+  wait "$own_x" 2>/dev/null
+fi
+exit $rc
