@@ -123,8 +123,9 @@ void RunHintProperty(CRuleTable& table, uint32_t seed, int rounds)
         ASSERT_EQ(CountValid(out, 64), (int)lead.size()) << "round " << round;
         ASSERT_TRUE(AllDistinct(out, 64));
         for (int i = 0; i < 64; ++i) {
-            if (out[i] >= 0)
+            if (out[i] >= 0) {
                 ASSERT_TRUE(std::find(hand.begin(), hand.end(), out[i]) != hand.end());
+            }
         }
         ASSERT_TRUE(table.CheckFollow(handList.data(), 64, out, (int)lead.size(), suit,
                                       (int)lead.size(), leadList.data(), t, l))
