@@ -278,3 +278,44 @@ TEST(Records, StateOffsets)
 }
 
 }  // namespace
+
+namespace {
+
+DWORD FixedClock(void*) { return 123456; }
+
+uint32_t Fnv1a(const void* data, size_t n, uint32_t h)
+{
+    const unsigned char* p = static_cast<const unsigned char*>(data);
+    for (size_t i = 0; i < n; ++i)
+        h = (h ^ p[i]) * 16777619u;
+    return h;
+}
+
+// The same state gives the same bytes on every build: the digest below was
+// taken from the host build and the 32-bit Windows build must agree.
+TEST(Records, SameBytesOnEveryBuild)
+{
+    CRuleTable table;
+    table.SetClock(FixedClock, nullptr);
+    SetUpTable(table);
+    uint32_t h = 2166136261u;
+    std::vector<unsigned char> snapshot(2960), start(304), state(8480);
+    for (int chair = -1; chair < 4; ++chair) {
+        for (int noHand = 0; noHand < 2; ++noHand) {
+            ASSERT_EQ(table.FillTableData(snapshot.data(), 2960, chair, noHand), 1);
+            ASSERT_EQ(table.FillGameStart(start.data(), 304, chair, noHand), 1);
+            ASSERT_EQ(table.FillState(state.data(), 8480, chair, noHand), 1);
+            h = Fnv1a(snapshot.data(), snapshot.size(), h);
+            h = Fnv1a(start.data(), start.size(), h);
+            h = Fnv1a(state.data(), state.size(), h);
+        }
+    }
+    GameResultInfo result;
+    std::memset(&result, 0, sizeof(result));
+    table.SetCurrentChair(3);
+    ASSERT_EQ(table.FillResult(&result, 0, 0), 1);
+    h = Fnv1a(&result, sizeof(result), h);
+    EXPECT_EQ(h, 0x53a302cfu) << std::hex << h;
+}
+
+}  // namespace
