@@ -45,21 +45,27 @@ ClickData MakeClick(uint32_t seed)
     return d;
 }
 
+// The checks of one click: classify, check the follow, compute the hint.
+void Click(CRuleTable& table, const ClickData& d)
+{
+    int out[64];
+    int type = table.GetLeadType(d.selection.data(), 64, d.t, d.l);
+    BOOL ok = table.CheckFollow(d.hand.data(), 64, d.selection.data(), 4, d.ledSuit, 4,
+                                d.lead.data(), d.t, d.l);
+    table.SelectFollowCards(d.hand.data(), 64, out, d.ledSuit, 4, d.lead.data(), d.t, d.l);
+    benchmark::DoNotOptimize(type);
+    benchmark::DoNotOptimize(ok);
+    benchmark::DoNotOptimize(out[0]);
+}
+
 // One click of the client: a table on the stack, the selection classified,
 // checked against the lead, and the hint computed.
 void BM_ClientClickCycle(benchmark::State& state)
 {
     ClickData d = MakeClick(77);
-    int out[64];
     for (auto _ : state) {
         CRuleTable table;
-        int type = table.GetLeadType(d.selection.data(), 64, d.t, d.l);
-        BOOL ok = table.CheckFollow(d.hand.data(), 64, d.selection.data(), 4, d.ledSuit, 4,
-                                    d.lead.data(), d.t, d.l);
-        table.SelectFollowCards(d.hand.data(), 64, out, d.ledSuit, 4, d.lead.data(), d.t, d.l);
-        benchmark::DoNotOptimize(type);
-        benchmark::DoNotOptimize(ok);
-        benchmark::DoNotOptimize(out[0]);
+        Click(table, d);
     }
 }
 BENCHMARK(BM_ClientClickCycle);
@@ -69,16 +75,8 @@ void BM_ClientClickChecksOnly(benchmark::State& state)
 {
     ClickData d = MakeClick(78);
     CRuleTable table;
-    int out[64];
-    for (auto _ : state) {
-        int type = table.GetLeadType(d.selection.data(), 64, d.t, d.l);
-        BOOL ok = table.CheckFollow(d.hand.data(), 64, d.selection.data(), 4, d.ledSuit, 4,
-                                    d.lead.data(), d.t, d.l);
-        table.SelectFollowCards(d.hand.data(), 64, out, d.ledSuit, 4, d.lead.data(), d.t, d.l);
-        benchmark::DoNotOptimize(type);
-        benchmark::DoNotOptimize(ok);
-        benchmark::DoNotOptimize(out[0]);
-    }
+    for (auto _ : state)
+        Click(table, d);
 }
 BENCHMARK(BM_ClientClickChecksOnly);
 

@@ -20,6 +20,16 @@ std::vector<int> Join(std::vector<int> a, const std::vector<int>& b)
     return a;
 }
 
+// Records the four plays of a trick led by chair 0 (then chairs 3, 2, 1).
+void RecordTrick(CRuleTable& table, const std::vector<int> plays[4])
+{
+    for (int i = 0; i < 4; ++i) {
+        std::vector<int> list = List(plays[i]);
+        table.nPlaysInTrick = i;
+        table.RecordPlay((4 - i) % 4, list.data(), 0);
+    }
+}
+
 struct TrickCase {
     const char* name;
     std::vector<int> plays[4];
@@ -56,13 +66,8 @@ TEST(TrickWinner, Table)
     for (const TrickCase& c : cases) {
         CRuleTable table;
         Prepare(table, T, L);
-        table.nWinningPlay = 0;
-        for (int i = 0; i < 4; ++i) {
-            std::vector<int> list = List(c.plays[i]);
-            table.PlayChair[i] = (4 - i) % 4;
-            std::memcpy(table.PlayCards[i], list.data(), sizeof(int) * 64);
-            table.PlayTypes[i] = table.GetPlayType(list.data(), 64, T, L);
-        }
+        RecordTrick(table, c.plays);
+        EXPECT_EQ(table.nWinningPlay, c.winner) << c.name;
         EXPECT_EQ(table.GetTrickWinner(), c.winner) << c.name;
     }
 }
@@ -121,45 +126,38 @@ TEST(Trick, TurnsPointsAndRedFives)
     EXPECT_EQ(table.nGameOverCode, 0);
 }
 
-TEST(Trick, PartnerRedFiveCountsNowhere)
+TEST(Trick, RedFivesChangeHandsBetweenOpponentsOnly)
 {
-    CRuleTable table;
-    Prepare(table, T, L);
-    table.nWinningPlay = 0;
-    const std::vector<int> plays[4] = {{Card(H, 13)}, {Card(H, 1)}, {Card(H, 4)}, {Card(H, 2)}};
-    // play 2, the heart 5, wins: its own five changes no hands
-    for (int i = 0; i < 4; ++i) {
-        std::vector<int> list = List(plays[i]);
-        table.PlayChair[i] = (4 - i) % 4;
-        std::memcpy(table.PlayCards[i], list.data(), sizeof(int) * 64);
-        table.PlayTypes[i] = 1;
+    struct Case {
+        const char* name;
+        std::vector<int> plays[4];
+        int winner;
+        int heartsTaken[4], diamondsTaken[4], heartsLost[4], diamondsLost[4];
+    } cases[] = {
+        {"an opponent's diamond 5 to the ruffing winner",
+         {{Card(H, 12)}, {Card(H, 4)}, {Card(D, 4)}, {Card(H, 9)}}, 1,
+         {0, 0, 0, 0}, {0, 0, 0, 1}, {0, 0, 0, 0}, {0, 0, 1, 0}},
+        {"the winner's own and its partner's fives count nowhere",
+         {{Card(H, 4)}, {BigJoker()}, {Card(D, 4)}, {Card(H, 2)}}, 0,
+         {0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}},
+        {"both opponents lose their fives, equal heart 5s: the earlier wins",
+         {{Card(H, 4)}, {Card(D, 4)}, {Card(H, 4, 1)}, {Card(H, 4, 2)}}, 0,
+         {1, 0, 0, 0}, {1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 0, 1}},
+    };
+    for (const Case& c : cases) {
+        CRuleTable table;
+        Prepare(table, T, L);
+        RecordTrick(table, c.plays);
+        EXPECT_EQ(table.nWinningPlay, c.winner) << c.name;
+        for (int chair = 0; chair < 4; ++chair) {
+            EXPECT_EQ(table.HeartFivesTaken[chair], c.heartsTaken[chair]) << c.name << chair;
+            EXPECT_EQ(table.DiamondFivesTaken[chair], c.diamondsTaken[chair]) << c.name << chair;
+            EXPECT_EQ(table.HeartFivesLost[chair], c.heartsLost[chair]) << c.name << chair;
+            EXPECT_EQ(table.DiamondFivesLost[chair], c.diamondsLost[chair]) << c.name << chair;
+        }
+        bool any = c.heartsTaken[0] + c.diamondsTaken[0] + c.diamondsTaken[3] > 0;
+        EXPECT_EQ(table.bRedFiveSeen, any ? 1 : 0) << c.name;
     }
-    table.nPlaysInTrick = 3;
-    std::vector<int> last = List(plays[3]);
-    table.RecordPlay(table.PlayChair[3], last.data(), 1);
-    EXPECT_EQ(table.nWinningPlay, 2);
-    int total = 0;
-    for (int c = 0; c < 4; ++c)
-        total += table.HeartFivesTaken[c] + table.HeartFivesLost[c];
-    EXPECT_EQ(total, 0);  // the winner's own heart 5
-    // now a heart 5 played by an opponent of the winner
-    CRuleTable other;
-    Prepare(other, T, L);
-    const std::vector<int> plays2[4] = {{Card(H, 4)}, {BigJoker()}, {Card(D, 4)}, {Card(H, 2)}};
-    for (int i = 0; i < 3; ++i) {
-        std::vector<int> list = List(plays2[i]);
-        other.PlayChair[i] = (4 - i) % 4;
-        std::memcpy(other.PlayCards[i], list.data(), sizeof(int) * 64);
-        other.PlayTypes[i] = 1;
-    }
-    other.nPlaysInTrick = 3;
-    std::vector<int> last2 = List(plays2[3]);
-    other.RecordPlay(1, last2.data(), 1);
-    EXPECT_EQ(other.nWinningPlay, 0);           // the heart 5 led and won
-    EXPECT_EQ(other.HeartFivesTaken[0], 0);
-    EXPECT_EQ(other.DiamondFivesTaken[0], 0);   // partner's diamond 5
-    // play 1 (chair 3) and play 3 (chair 1) are the opponents: no fives there
-    EXPECT_EQ(other.DiamondFivesLost[2], 0);
 }
 
 TEST(AutoPlay, LeadsOneCardAndFollowsWithTheHint)
