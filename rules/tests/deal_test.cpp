@@ -191,6 +191,14 @@ TEST_F(TestDeck, ShortOrBadTotalChangesOnlyWhatItNames)
     EXPECT_EQ(3, order[3]);
     EXPECT_EQ(161, order[4]);
 
+    ASSERT_TRUE(IniWriteString("Card", "Total", "12abc| 9 |||4", path.c_str()));
+    order = IdentityDeck();
+    EXPECT_EQ(5, table.ApplyTestDeck(order));
+    EXPECT_EQ(0, order[0]);    // not a number as a whole
+    EXPECT_EQ(9, order[1]);
+    EXPECT_EQ(2, order[2]);    // empty places
+    EXPECT_EQ(4, order[4]);
+
     // Far more numbers than cards: only the first 162 are read.
     std::string many;
     for (int i = 0; i < 600; ++i) many += "7|";

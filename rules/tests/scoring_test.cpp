@@ -342,4 +342,56 @@ TEST_F(Scoring, PlayTimeAndChairBits)
     EXPECT_EQ(10, table.SumOverChairs(std::vector<int>{1, 2, 3, 4, 100}.data()));
 }
 
+// A table whose hand result is fixed, to follow CompleteResult's steps.
+class FixedResultTable : public CRuleTable {
+public:
+    int FillResult(GameResultInfo* result, int, int) override
+    {
+        ++fills;
+        for (int c = 0; c < 4; ++c) {
+            result->ScoreBefore[c] = ChairPlayer[c]->nScore;
+            result->SilverBefore[c] = ChairPlayer[c]->nSilver;
+            result->ScoreChange[c] = c % 2 ? -10 : 10;
+            result->SilverChange[c] = c % 2 ? -20 : 20;
+            result->ScoreLevelAfter[c] = 2;
+        }
+        return 1;
+    }
+    int fills = 0;
+};
+
+TEST(CompleteResult, AppliesOrDiscardsTheHand)
+{
+    CTitleMap titles;
+    SetTitle(titles, 2, "Two");
+    SetTitle(titles, 0, "Zero");
+    for (int noChange = 0; noChange <= 1; ++noChange) {
+        FixedResultTable table;
+        SeatFour(table);
+        table.bSilverGame = 1;
+        table.nSilverRate = 5;
+        table.nStartRateArg = 3;
+        GameResultInfo result;
+        memset(&result, 0, sizeof result);
+        EXPECT_EQ(1, table.CompleteResult(&result, 0, 0, noChange, titles));
+        EXPECT_EQ(1, table.fills);
+        EXPECT_EQ(3 * 8, result.nOwnerSilverRate);   // smallest silver 1000: factor 8
+        if (noChange) {
+            EXPECT_EQ(100, table.ChairPlayer[0]->nScore);
+            EXPECT_EQ(0, result.ScoreChange[0]);
+            EXPECT_EQ(0, result.ScoreLevelAfter[0]);
+            EXPECT_STREQ("Zero", result.LevelTitles[0]);
+        } else {
+            EXPECT_EQ(110, table.ChairPlayer[0]->nScore);
+            EXPECT_EQ(190, table.ChairPlayer[1]->nScore);
+            EXPECT_EQ(980, table.ChairPlayer[1]->nSilver);
+            EXPECT_EQ(2, table.ChairPlayer[2]->nScoreLevel);
+            EXPECT_STREQ("Two", result.LevelTitles[3]);
+        }
+    }
+    FixedResultTable table;
+    EXPECT_EQ(0, table.CompleteResult(nullptr, 0, 0, 0, titles));
+    EXPECT_EQ(0, table.fills);
+}
+
 }  // namespace

@@ -215,6 +215,34 @@ TEST(EndGame, KeepsTheTableAndClearsTheGame)
     EXPECT_EQ(1, table.nBanker);
 }
 
+TEST(EndGame, NextGameStartsWithTheResultsBanker)
+{
+    CRuleTable table;
+    SeatFour(table);
+    int failed = -1;
+    int expectedBanker = -1;
+    for (int game = 1; game <= 5; ++game) {
+        ASSERT_EQ(START_OK, Start(table, &failed)) << game;
+        EXPECT_EQ(game, table.nGameNumber);
+        int banker = table.nBanker;
+        if (game > 1) {
+            EXPECT_EQ(expectedBanker, banker);   // no new draw after game 1
+        }
+        expectedBanker = (banker + 1) % 4;
+        EXPECT_EQ(banker, table.GetCurrentChair());
+        EXPECT_EQ(0, table.Teams[banker]);
+        EXPECT_EQ(0, table.Teams[(banker + 2) % 4]);
+        EXPECT_EQ(1, table.Teams[(banker + 1) % 4]);
+        EXPECT_EQ(1, table.nRoundCount);
+        GameResultInfo result;
+        memset(&result, 0, sizeof result);
+        result.nNextBanker = (banker + 1) % 4;
+        table.EndGame(&result, 0);
+        EXPECT_EQ((banker + 1) % 4, table.nBanker);
+    }
+    for (int c = 0; c < 4; ++c) EXPECT_EQ(5, table.ChairPlayer[c]->nGamesPlayed);
+}
+
 TEST(TableReset, FullResetDeletesEveryPlayer)
 {
     TestPlayer::s_deleted = 0;
@@ -280,6 +308,20 @@ TEST(TableUsers, PlayersLookersAndRemoval)
     EXPECT_TRUE(table.ChairUsers[1].empty());
     table.RemoveUser(555, 7);                   // unknown user, bad chair
     EXPECT_EQ(2, TestPlayer::s_deleted);
+
+    // Seating: a moved player leaves its old chair; a new record of the same
+    // user replaces (and deletes) the old one.
+    CRulePlayer* p101 = table.ChairPlayer[0];
+    EXPECT_TRUE(table.SeatPlayer(1, p101));
+    EXPECT_EQ(nullptr, table.ChairPlayer[0]);
+    EXPECT_EQ(p101, table.ChairPlayer[1]);
+    EXPECT_EQ(0u, table.ChairUsers[0].count(101));
+    EXPECT_TRUE(table.SeatPlayer(0, new TestPlayer(101, 5, 5)));
+    EXPECT_EQ(3, TestPlayer::s_deleted);
+    EXPECT_EQ(nullptr, table.ChairPlayer[1]);
+    EXPECT_EQ(5, table.ChairPlayer[0]->nScore);
+    EXPECT_FALSE(table.SeatPlayer(4, table.ChairPlayer[0]));
+    EXPECT_FALSE(table.SeatPlayer(0, nullptr));
 }
 
 TEST(TableChairs, OrderTeamsAndCounters)
