@@ -166,6 +166,40 @@ TEST(CheckFollow, PatternBitAsksForPairs)
     EXPECT_TRUE(plain.CheckFollow(hand.data(), 64, unpaired.data(), 2, H, 2, lead.data(), T, L));
 }
 
+TEST(CheckFollow, PatternBitTable)
+{
+    CRuleTable table(kobu_config::TableId, kobu_config::DepositBase, kobu_config::DepositFactor, 4,
+                     kobu_config::RuleFlags | RULE_FOLLOW_PATTERN, 0, 3, 162, 3, 45, 6, 59, 14, 17,
+                     kobu_config::TractorLengths, 30, 4, 2, 400, 0, 100, 5, 40, 60, 120, 1, 13);
+    const std::vector<int> tractorLead = {Card(H, 8), Card(H, 8, 1), Card(H, 9), Card(H, 9, 1)};
+    const std::vector<int> tractorHand = {Card(H, 1), Card(H, 1, 1), Card(H, 2), Card(H, 2, 1),
+                                          Card(H, 12), Card(H, 13), Card(C, 5)};
+    const std::vector<int> tripleLead = {Card(H, 10), Card(H, 10, 1), Card(H, 10, 2)};
+    const std::vector<int> pairHand = {Card(H, 5), Card(H, 5, 1), Card(H, 6), Card(H, 9), Card(C, 5)};
+    const FollowCase cases[] = {
+        {"a tractor answers a tractor", tractorLead, tractorHand,
+         {Card(H, 1), Card(H, 1, 1), Card(H, 2), Card(H, 2, 1)}, 1},
+        {"a pair and singles while a tractor is held", tractorLead, tractorHand,
+         {Card(H, 1), Card(H, 1, 1), Card(H, 12), Card(H, 13)}, 0},
+        {"a triple answered with the pair", tripleLead, pairHand, {Card(H, 5), Card(H, 5, 1), Card(H, 6)}, 1},
+        {"a triple answered with singles", tripleLead, pairHand, {Card(H, 5), Card(H, 6), Card(H, 9)}, 0},
+        {"no pair held: singles", tripleLead, {Card(H, 3), Card(H, 6), Card(H, 9), Card(C, 5)},
+         {Card(H, 3), Card(H, 6), Card(H, 9)}, 1},
+    };
+    for (const FollowCase& c : cases) {
+        std::vector<int> lead = List(c.lead), hand = List(c.hand), play = List(c.play);
+        EXPECT_EQ(table.CheckFollow(hand.data(), 64, play.data(), (int)c.play.size(), H,
+                                    (int)c.lead.size(), lead.data(), T, L),
+                  c.verdict)
+            << c.name;
+        int out[64];
+        table.SelectFollowCards(hand.data(), 64, out, H, (int)c.lead.size(), lead.data(), T, L);
+        EXPECT_TRUE(table.CheckFollow(hand.data(), 64, out, (int)c.lead.size(), H,
+                                      (int)c.lead.size(), lead.data(), T, L))
+            << c.name;
+    }
+}
+
 TEST(EffectiveSuit, SuitsAndPoints)
 {
     CRuleTable table;
