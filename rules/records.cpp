@@ -194,7 +194,7 @@ int CRuleTable::FillResult(GameResultInfo* result, int contextA, int contextB)
     if (!result)
         return 0;
     // One hand is scored once: a second call hands back the same record.
-    if (bResultBuilt) {
+    if (bResultBuilt && LastResult.nGameNumber == nGameNumber) {
         *result = LastResult;
         return 1;
     }

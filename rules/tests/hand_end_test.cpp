@@ -174,3 +174,33 @@ TEST(HandEnd, HistoryStopsAtGameHundred)
 }
 
 }  // namespace
+
+namespace {
+
+// A new hand opens a new result: after a start or a full reset of the table.
+TEST(HandEnd, NextHandScoresAgain)
+{
+    CRuleTable table;
+    Prepare(table, 0, 1);
+    table.nGameNumber = 1;
+    table.nBanker = 0;
+    table.AssignTeams();
+    table.SetCurrentChair(0);
+    GameResultInfo result;
+    std::memset(&result, 0, sizeof(result));
+    ASSERT_EQ(table.FillResult(&result, 0, 0), 1);
+    EXPECT_EQ(table.Levels[0], 6);
+    table.ResetAll();
+    Prepare(table, 0, 1);
+    table.nGameNumber = 0;
+    table.nBanker = 0;
+    table.AssignTeams();
+    table.SetCurrentChair(0);
+    std::memset(&result, 0, sizeof(result));
+    ASSERT_EQ(table.FillResult(&result, 0, 0), 1);
+    EXPECT_EQ(result.nGameNumber, 0);
+    EXPECT_EQ(result.LevelsAfter[0], 6);
+    EXPECT_EQ(table.Levels[0], 6);
+}
+
+}  // namespace
