@@ -163,3 +163,39 @@ TEST(Bottom, BuryChecksTheCardsAndStartsPlay)
 }
 
 }  // namespace
+
+#include "test_support.h"
+#include "yatlog.h"
+
+namespace {
+
+YatLogTime LogClock() { return {2012, 3, 2, 9, 5, 7}; }
+
+// Refused calls write their line to the daily log.
+TEST(CallTrump, RefusalsAreLogged)
+{
+    std::string folder = ScratchFolder("call_log");
+    remove((folder + "Game20120302.log").c_str());
+    YatLogSetFolder(folder.c_str());
+    YatLogSetClock(LogClock);
+    YatLogInit("Game", LOG_TO_FILE | LOG_CRLF);
+    CRuleTable table;
+    SetUpCalls(table);
+    auto first = CallRequest(1, C, 1, 1);
+    auto counter = CallRequest(0, D, 1, 1);   // one card against one: L1
+    auto again = CallRequest(1, C, 1, 2);     // adding to its own call: L2
+    auto other = CallRequest(1, D, 1, 2);     // countering its own call: L3
+    EXPECT_EQ(table.CallTrump(first.data()), 1);
+    EXPECT_EQ(table.CallTrump(counter.data()), 0);
+    EXPECT_EQ(table.CallTrump(again.data()), 0);
+    EXPECT_EQ(table.CallTrump(other.data()), 0);
+    YatLogTerm();
+    YatLogSetClock(nullptr);
+    YatLogSetFolder(nullptr);
+    EXPECT_EQ(ReadWholeFile(folder + "Game20120302.log"),
+              "2012/03/02  09:05:07   反叫或者补叫失败。 chair 0 call main failed.\r\n"
+              "2012/03/02  09:05:07   不允许补叫，补叫失败。 chair 1 call main failed.\r\n"
+              "2012/03/02  09:05:07   不允许反自己，反叫失败。 chair 1 call main failed.\r\n");
+}
+
+}  // namespace
