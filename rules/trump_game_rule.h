@@ -194,6 +194,10 @@ public:
     virtual int RemoveComponentCards(ComponentSet* set, const int* counts, int s, int t, int l);
 
     // ---- plain helpers ----
+    // MakeAutoPlay writes the play record up to its 64 cards (360 bytes);
+    // this form refuses (0) a record of fewer bytes.
+    enum { AUTO_PLAY_RECORD_SIZE = 104 + 4 * PLAY_LIST_LEN };
+    int MakeAutoPlaySized(void* request, int size);
     // Level-only part of Reset.
     void ResetTrumpGameRule(int full);
 

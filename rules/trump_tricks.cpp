@@ -301,6 +301,13 @@ int CRuleTable::CheckGameOver(int a, int b, int c) { return CTrumpGameRule::Chec
 
 // ---- automatic play ----
 
+int CTrumpGameRule::MakeAutoPlaySized(void* request, int size)
+{
+    if (!request || size < AUTO_PLAY_RECORD_SIZE)
+        return 0;
+    return MakeAutoPlay(request);
+}
+
 int CTrumpGameRule::MakeAutoPlay(void* request)
 {
     if (!request)

@@ -198,6 +198,11 @@ TEST(AutoPlay, LeadsOneCardAndFollowsWithTheHint)
     int out[64];
     EXPECT_EQ(table.CheckPlay(3, cards, count, 0, out), 1);
     EXPECT_TRUE(std::find(cards, cards + 2, Card(H, 9)) != cards + 2);
+    // a record too short for the cards is refused untouched
+    std::vector<unsigned char> shortRecord(104, 0x11);
+    EXPECT_EQ(table.MakeAutoPlaySized(shortRecord.data(), 104), 0);
+    EXPECT_EQ(shortRecord, std::vector<unsigned char>(104, 0x11));
+    EXPECT_EQ(table.MakeAutoPlaySized(req.data(), 360), 1);
     // a chair out of range plays nothing
     chair = 12;
     std::memcpy(req.data() + 12, &chair, 4);
