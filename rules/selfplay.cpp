@@ -1,6 +1,8 @@
 // The headless table of four automatic seats and its checks.
 #include "selfplay.h"
 
+#include "records.h"
+
 #include <algorithm>
 #include <climits>
 #include <cstdio>
@@ -202,6 +204,8 @@ BOOL CSelfPlay::Bury()
         PutInt(req, 16 + 4 * i, i < 6 ? hand[i] : NO_CARD);
     if (t.BuryAndStartPlay(req) != 1)
         return Fail("bury refused", 0);
+    if (!CheckRecords())
+        return FALSE;
     if (t.GetHandCount(t.nBanker) != 39 || t.GetCurrentChair() != t.nBanker ||
         !(t.dwTableFlags & TABLE_PLAYING))
         return Fail("after the bury", t.GetHandCount(t.nBanker));
@@ -391,8 +395,40 @@ BOOL CSelfPlay::CheckPoints()
     return TRUE;
 }
 
+// The records for every chair agree with the table.
+BOOL CSelfPlay::CheckRecords()
+{
+    CRuleTable& t = m_table;
+    TableSnapshotInfo snap;
+    GameStartInfo start;
+    for (int chair = 0; chair < 4; ++chair) {
+        if (t.FillTableData(&snap, sizeof(snap), chair, 0) != 1 ||
+            t.FillGameStart(&start, sizeof(start), chair, 0) != 1)
+            return Fail("record refused", chair);
+        int hand[HAND_LIST_LEN];
+        int n = t.GetHandCards(chair, hand, HAND_LIST_LEN);
+        if (std::memcmp(snap.Hand, hand, sizeof(hand)) != 0 ||
+            std::memcmp(start.Hand, hand, sizeof(hand)) != 0 || snap.HandCount[chair] != n)
+            return Fail("own hand in the records", chair);
+        bool banker = chair == t.nBanker;
+        for (int i = 0; i < 6; ++i) {
+            if (snap.Bottom[i] != (banker ? t.Bottom[i] : NO_CARD))
+                return Fail("bottom in the snapshot", chair);
+        }
+        int defenderCards = 0;
+        for (int c = 0; c < 4; ++c)
+            if ((c - t.nBanker + 4) % 2 == 1)
+                defenderCards += t.PointCardsWonCount[c];
+        if (snap.nDefenderPointCards != defenderCards || snap.nPlaysInTrick != t.nPlaysInTrick)
+            return Fail("point cards in the snapshot", snap.nDefenderPointCards);
+    }
+    return TRUE;
+}
+
 BOOL CSelfPlay::FinishHand()
 {
+    if (!CheckRecords())
+        return FALSE;
     CRuleTable& t = m_table;
     if (t.nGameOverCode != 1)
         return Fail("game over code", t.nGameOverCode);

@@ -49,6 +49,7 @@ private:
     int ChooseLead(int chair, int* cards);
     BOOL CheckCards();
     BOOL CheckPoints();
+    BOOL CheckRecords();
     BOOL FinishHand();
 
     CRuleTable m_table;
