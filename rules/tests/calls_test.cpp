@@ -199,3 +199,30 @@ TEST(CallTrump, RefusalsAreLogged)
 }
 
 }  // namespace
+
+namespace {
+
+// After the first game the call fixes only the trump, unless a round of
+// levels has just ended.
+TEST(CallTrump, CallerBecomesBankerOnlyInGameOneOrAfterARoundEnd)
+{
+    for (int roundEnded = 0; roundEnded < 2; ++roundEnded) {
+        CRuleTable table;
+        SetUpCalls(table);
+        table.nGameNumber = 5;
+        table.nLastEndFlags = roundEnded ? 2 : 0;
+        auto call = CallRequest(2, H, 1, 3);
+        ASSERT_EQ(table.CallTrump(call.data()), 1);
+        for (int chair = 0; chair < 4; ++chair) {
+            auto pass = CallRequest(chair, 0, 0, 0);
+            table.CallTrump(pass.data());
+        }
+        ASSERT_EQ(table.DecideTrump(), 1);
+        EXPECT_EQ(table.nTrumpSuit, H);
+        EXPECT_EQ(table.nDecidingCallCount, 3);
+        EXPECT_EQ(table.nBanker, roundEnded ? 2 : 3);
+        EXPECT_EQ(table.GetCurrentChair(), table.nBanker);
+    }
+}
+
+}  // namespace

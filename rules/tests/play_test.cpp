@@ -209,6 +209,25 @@ TEST(Throw, ComponentRuleWithoutTheSingleCardBits)
     pairOnly[H * 14 + 9] = 2;
     pairOnly[H * 14 + 1] = 0;
     EXPECT_FALSE(table.CheckLeadComponents(pairOnly, 0, table.HandCounts, 0, nullptr, T, L));
+    // a thrown tractor is beaten by a higher tractor of as many cards, not by
+    // a higher pair alone; the thrower then plays the tractor
+    hands[0] = Join(Join(Pair(H, 8), Pair(H, 9)), {Card(H, 13)});
+    hands[1] = {Card(H, 13, 1), Card(H, 13, 2)};
+    hands[2] = {Card(H, 1)};
+    hands[3] = {Card(C, 1)};
+    LayOut(table, hands, {});
+    thrown = List(hands[0]);
+    EXPECT_TRUE(table.CheckThrow(thrown.data(), 0, table.HandCounts, 0, nullptr, T, L));
+    hands[1] = {Card(C, 2)};
+    hands[3] = Join(Pair(H, 11), Pair(H, 12));
+    LayOut(table, hands, {});
+    EXPECT_FALSE(table.CheckThrow(thrown.data(), 0, table.HandCounts, 0, nullptr, T, L));
+    table.CheckThrow(thrown.data(), 0, table.HandCounts, 1, out, T, L);
+    EXPECT_EQ(CountValid(out, 64), 4);
+    EXPECT_EQ(GetCardFaceOf(out[0]) / 14, H);
+    hands[3] = Join(Pair(H, 11), {Card(H, 12)});
+    LayOut(table, hands, {});
+    EXPECT_TRUE(table.CheckThrow(thrown.data(), 0, table.HandCounts, 0, nullptr, T, L));
 }
 
 // ---- CheckPlay ----
