@@ -222,7 +222,7 @@ BOOL CTrumpGameRule::FindTractorWrapped(int groups, int k, int* counts, int s, i
     if (WrapAllowed(dwRuleFlags, s, l, nLowestLevel, nHighestLevel) && k > 0) {
         int two = s * FACE_STRIDE + nLowestLevel;
         int ace = s * FACE_STRIDE + nHighestLevel;
-        if (copy[two] >= k && copy[ace] >= k) {
+        if (two > 0 && ace < FACE_TABLE_SIZE && two != ace && copy[two] >= k && copy[ace] >= k) {
             copy[ace] -= k;
             int len = wantIn > 0 ? wantIn - 1 : 0;
             int g = groups > 1 ? groups - 1 : 1;
