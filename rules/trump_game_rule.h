@@ -194,13 +194,6 @@ public:
     virtual int RemoveComponentCards(ComponentSet* set, const int* counts, int s, int t, int l);
 
     // ---- plain helpers ----
-    // Trump class of a card; the leaf's GetTrumpClass is the same rule.
-    int TrumpClassOf(int s, int r, int t, int l) const;
-    BOOL IsSpecialTrump(int s, int r, int t, int l) const { return TrumpClassOf(s, r, t, l) >= 0; }
-    BOOL InTrumpGroup(int s, int r, int t, int l) const
-    {
-        return IsSpecialTrump(s, r, t, l) || s == t;
-    }
     // Level-only part of Reset.
     void ResetTrumpGameRule(int full);
 
