@@ -54,7 +54,7 @@ int CTrumpGameRule::GetFaceSuit(int face, int t, int l)
         return -1;
     int suit = face / FACE_STRIDE;
     int rank = face % FACE_STRIDE;
-    return IsSpecialTrump(suit, rank, t, l) ? t : suit;
+    return IsTrump(suit, rank, 0, t, l) ? t : suit;
 }
 
 int CTrumpGameRule::GetPlaySuit(int card, int t, int l)
