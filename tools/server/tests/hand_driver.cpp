@@ -128,7 +128,7 @@ bool CHandDriver::PlayHand(GameResultInfo* result)
                 cards = Choose(current);
                 CTestClient* c = Client(current);
                 CBody play = c->Identity(PLAY_HEADER_SIZE + 4 * static_cast<int>(cards.size()));
-                play.Set(off::TableId + 12, c->nTableId);
+                play.Set(20, c->nTableId);  // the sender's table
                 play.Set(off::PlaySenderChair, c->nChair);
                 play.Set(off::PlaySenderUserId, c->nUserId);
                 play.Set(off::PlayCount, static_cast<int>(cards.size()));
@@ -146,10 +146,7 @@ bool CHandDriver::PlayHand(GameResultInfo* result)
         } else {
             // An automatic chair: the observer is told what it played.
             CBody b;
-            size_t before = observer->Notifications().size();
-            (void)before;
-            CTestClient* probe = observer;
-            if (!probe->NextNotify(NTF_CARDS_PLAYED, &b, 5000)) {
+            if (!observer->NextNotify(NTF_CARDS_PLAYED, &b, 5000)) {
                 ADD_FAILURE() << "no play from automatic chair " << current;
                 return false;
             }

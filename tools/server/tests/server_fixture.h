@@ -9,7 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
+#include <unistd.h>
 #include <memory>
 #include <thread>
 
