@@ -224,7 +224,7 @@ void CGameServer::ReadFrom(Connection& c)
 {
     const int id = c.nId;
     uint8_t buf[8192];
-    for (;;) {
+    for (int round = 0; round < 16; ++round) {  // then the others get their turn
         ssize_t n = recv(c.nFd, buf, sizeof buf, 0);
         if (n == 0 || (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)) {
             CloseConnection(id);
@@ -238,6 +238,7 @@ void CGameServer::ReadFrom(Connection& c)
             const std::string& g = c.Stream->Greeting();
             if (g.size() != GREETING_SIZE || memcmp(g.data(), GREETING, GREETING_SIZE) != 0) ok = 0;
         }
+        if (!c.Stream->GreetingDone() || (!hadGreeting && !ok)) messages.clear();  // nothing before a good greeting
         for (const WireMessage& m : messages) {
             Connection* live = FindConnection(id);
             if (!live) return;
@@ -501,7 +502,7 @@ int CGameServer::OnReady(Connection& c, const CBody& b, Reply&)
     Seat& seat = m_seats[c.nChair];
     if (seat.bReady) return RC_FAILED;
     seat.bReady = true;
-    NotifyAll(REQ_READY, b, c.nId);
+    NotifyAll(REQ_READY, CBody(b.Data(), TABLE_REQUEST_SIZE), c.nId);
     TryStartHand();
     return RC_OK;
 }
@@ -514,7 +515,7 @@ int CGameServer::OnSendValue(Connection&, const CBody&, Reply&)
 int CGameServer::OnCallPlayer(Connection& c, const CBody& b, Reply&)
 {
     if (!IsOwnIdentity(c, b)) return RC_FAILED;
-    NotifyAll(REQ_CALL_PLAYER, b, c.nId);
+    NotifyAll(REQ_CALL_PLAYER, CBody(b.Data(), CALL_PLAYER_SIZE), c.nId);
     return RC_OK;
 }
 

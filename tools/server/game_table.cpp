@@ -457,7 +457,7 @@ int CGameServer::OnAskLook(Connection& c, const CBody& b, Reply&)
     if (!c.bLooker || !IsOwnIdentity(c, b)) return RC_FAILED;
     Connection* player = SeatConnection(c.nChair);
     if (!player) return RC_FAILED;
-    Notify(*player, REQ_ASK_LOOK, b);
+    Notify(*player, REQ_ASK_LOOK, CBody(b.Data(), TABLE_REQUEST_SIZE));
     return RC_OK;
 }
 
@@ -470,7 +470,7 @@ int CGameServer::OnLookAnswer(Connection& c, const CBody& b, Reply&)
         Connection& w = *entry.second;
         if (!w.bEntered || w.bLeft || !w.bLooker || w.nUserId != watcher || w.nChair != c.nChair) continue;
         w.bLookAllowed = allow;
-        Notify(w, NTF_LOOK_RESULT, b);
+        Notify(w, NTF_LOOK_RESULT, CBody(b.Data(), LOOK_ANSWER_SIZE));
         if (allow) SendLookCards(c.nChair);
         return RC_OK;
     }
@@ -501,7 +501,7 @@ int CGameServer::OnQuitAnswer(Connection& c, const CBody& b, Reply&)
     for (int i = 0; i < 4; ++i)
         if (m_seats[i].nUserId == requester && m_seats[i].bQuitAsked && i != c.nChair) chair = i;
     if (chair < 0) return RC_NOT_FOUND;
-    NotifyAll(REQ_QUIT_ANSWER, b, c.nId);
+    NotifyAll(REQ_QUIT_ANSWER, CBody(b.Data(), QUIT_ANSWER_SIZE), c.nId);
     Seat& seat = m_seats[chair];
     if (b.Get(off::AnswerFlag) == 0) {
         seat.bQuitAsked = false;

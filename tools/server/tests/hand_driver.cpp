@@ -24,8 +24,10 @@ std::vector<int> CHandDriver::Choose(int chair)
     return out;
 }
 
-bool CHandDriver::Played(int chair, const std::vector<int>& cards, int next, int complete)
+bool CHandDriver::Played(int chair, const std::vector<int>& cards, int next, int complete, int told)
 {
+    if (told < 0 && !Automatic(chair)) told = chair;  // its own play came back as the reply
+    m_trick.emplace_back(chair, cards);
     if (m_playsInTrick == 0) {
         for (int i = 0; i < 64; ++i) m_lead[i] = i < static_cast<int>(cards.size()) ? cards[i] : -1;
         m_leadCount = static_cast<int>(cards.size());
@@ -36,7 +38,7 @@ bool CHandDriver::Played(int chair, const std::vector<int>& cards, int next, int
     ++nPlays;
     bool ok = true;
     for (auto& entry : m_seats) {
-        if (entry.first == chair && !Automatic(chair)) continue;
+        if (entry.first == told) continue;
         CBody b;
         if (!entry.second->NextNotify(NTF_CARDS_PLAYED, &b)) {
             ADD_FAILURE() << "seat " << entry.first << " missed the play of chair " << chair;
@@ -51,6 +53,22 @@ bool CHandDriver::Played(int chair, const std::vector<int>& cards, int next, int
     }
     if (complete) {
         ++nTricks;
+        // Red fives played by the winner's opponents change hands.
+        bool moved = false;
+        const int w = next;
+        for (auto& play : m_trick) {
+            const int p = play.first;
+            if (p == w || p == (w + 2) % 4) continue;
+            for (int c : play.second) {
+                const bool heart = c == 81 || c == 94 || c == 107;
+                const bool diamond = c == 3 || c == 16 || c == 29;
+                if (!heart && !diamond) continue;
+                Counters[(heart ? 0 : 4) + w] += 1;
+                Counters[(heart ? 8 : 12) + p] += 1;
+                moved = true;
+            }
+        }
+        m_trick.clear();
         for (auto& entry : m_seats) {
             CBody b;
             if (!entry.second->NextNotify(NTF_TRICK_WON, &b)) {
@@ -58,6 +76,20 @@ bool CHandDriver::Played(int chair, const std::vector<int>& cards, int next, int
                 return false;
             }
             EXPECT_EQ(next, b.Get(off::TwWinner));
+        }
+        for (auto& entry : m_seats) {
+            CBody b;
+            if (!moved) {
+                EXPECT_FALSE(entry.second->NextNotify(NTF_SEAT_COUNTERS, &b, 0)) << "trick " << nTricks;
+                continue;
+            }
+            ++nRedFiveTricks;
+            if (!entry.second->NextNotify(NTF_SEAT_COUNTERS, &b)) {
+                ADD_FAILURE() << "seat " << entry.first << " missed the red-five counters";
+                return false;
+            }
+            EXPECT_EQ(1, b.Get(off::ScRedFiveSeen));
+            for (int i = 0; i < 16; ++i) EXPECT_EQ(Counters[i], b.Get(off::ScHeartTaken + 4 * i)) << i;
         }
     }
     return ok;
@@ -155,28 +187,7 @@ bool CHandDriver::PlayHand(GameResultInfo* result)
             complete = b.Get(off::CpTrickComplete);
             int n = std::min(b.Get(off::CpCount), 45);
             for (int i = 0; i < n; ++i) cards.push_back(b.Get(off::CpCards + 4 * i));
-            // The observer has taken its notice; the other seats check theirs.
-            std::map<int, CTestClient*> rest = m_seats;
-            rest.erase(m_seats.begin()->first);
-            if (m_playsInTrick == 0) {
-                for (int i = 0; i < 64; ++i) m_lead[i] = i < n ? cards[i] : -1;
-                m_leadCount = n;
-            }
-            m_playsInTrick = complete ? 0 : m_playsInTrick + 1;
-            ++nPlays;
-            for (auto& entry : rest) {
-                CBody o;
-                EXPECT_TRUE(entry.second->NextNotify(NTF_CARDS_PLAYED, &o));
-                EXPECT_EQ(current, o.Get(off::CpChair));
-            }
-            if (complete) {
-                ++nTricks;
-                for (auto& entry : m_seats) {
-                    CBody w;
-                    EXPECT_TRUE(entry.second->NextNotify(NTF_TRICK_WON, &w));
-                    EXPECT_EQ(next, w.Get(off::TwWinner));
-                }
-            }
+            if (!Played(current, cards, next, complete, m_seats.begin()->first)) return false;
         }
         current = next;
         if (complete && nPlays == 4 * 39) break;

@@ -91,7 +91,13 @@ public:
     // Cards the chair plays now (a single when leading, the follow hint otherwise).
     std::vector<int> Choose(int chair);
     // Bookkeeping of a play: the lead, the hands, the others told.
-    bool Played(int chair, const std::vector<int>& cards, int next, int complete);
+    // told: the seat that has already taken its notice of this play (-1:
+    // the player's own seat, whose reply told it).
+    bool Played(int chair, const std::vector<int>& cards, int next, int complete, int told = -1);
+    // Red-five counters expected from the plays (taken, taken, lost, lost
+    // by chair) and the tricks in which they changed, counted per seat.
+    int Counters[16] = {};
+    int nRedFiveTricks = 0;
     int LeadCount() const { return m_leadCount; }
 
 private:
@@ -99,4 +105,5 @@ private:
     int m_lead[64];
     int m_leadCount = 0;
     int m_playsInTrick = 0;
+    std::vector<std::pair<int, std::vector<int>>> m_trick;
 };

@@ -353,3 +353,24 @@ TEST_F(ServerFixture, DroppedSeatIsPlayedAndGetsItsSnapshotBack)
     ASSERT_TRUE(back->NextNotify(NTF_OFFLINE_STATE, &state));
     EXPECT_EQ(0, state.Get(off::OsOffline + 12));
 }
+
+TEST_F(ServerFixture, LogsEveryMessageInAndOut)
+{
+    CServerSettings s = TestSettings();
+    s.bLog = true;
+    ::testing::internal::CaptureStdout();
+    StartServer(s);
+    std::unique_ptr<CTestClient> a = Seat(1201, 2);
+    int code = 0;
+    ASSERT_TRUE(a->Request(REQ_CHECK_VERSION, CBody(), true, &code));
+    ASSERT_TRUE(a->Request(REQ_HEARTBEAT, a->Identity(HEARTBEAT_SIZE), false));
+    ASSERT_TRUE(a->Request(REQ_CHECK_VERSION, CBody(), true, &code));
+    server->Stop();
+    thread.join();
+    std::string out = ::testing::internal::GetCapturedStdout();
+    EXPECT_NE(std::string::npos, out.find("in  conn=1 chair=-1 kind=1 msg=1 id=200110 len=208")) << out;
+    EXPECT_NE(std::string::npos, out.find("out conn=1 chair=2 kind=2 msg=1 id=200500 len=0")) << out;
+    EXPECT_NE(std::string::npos, out.find("in  conn=1 chair=2 kind=1 msg=3 id=201020 len=16")) << out;
+    EXPECT_NE(std::string::npos, out.find("out conn=1 chair=2 kind=2 msg=4 id=10 len=28")) << out;
+    EXPECT_EQ(std::string::npos, out.find("msg=3 id=10 ")) << out;  // no reply to the heartbeat
+}
