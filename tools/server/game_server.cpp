@@ -5,7 +5,6 @@
 
 #include <arpa/inet.h>
 #include <cerrno>
-#include <chrono>
 #include <cstdio>
 #include <fcntl.h>
 #include <netinet/in.h>
@@ -20,13 +19,6 @@ namespace {
 
 constexpr int MAX_CONNECTIONS = 64;
 constexpr size_t MAX_PENDING_OUT = 4u << 20;  // a peer that reads nothing is closed
-
-int64_t NowMs()
-{
-    return std::chrono::duration_cast<std::chrono::milliseconds>(
-               std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
 
 bool SetNonBlocking(int fd)
 {
@@ -502,7 +494,7 @@ int CGameServer::OnReady(Connection& c, const CBody& b, Reply&)
     Seat& seat = m_seats[c.nChair];
     if (seat.bReady) return RC_FAILED;
     seat.bReady = true;
-    NotifyAll(REQ_READY, CBody(b.Data(), TABLE_REQUEST_SIZE), c.nId);
+    NotifyAll(REQ_READY, b.Record(TABLE_REQUEST_SIZE), c.nId);
     TryStartHand();
     return RC_OK;
 }
@@ -515,18 +507,13 @@ int CGameServer::OnSendValue(Connection&, const CBody&, Reply&)
 int CGameServer::OnCallPlayer(Connection& c, const CBody& b, Reply&)
 {
     if (!IsOwnIdentity(c, b)) return RC_FAILED;
-    NotifyAll(REQ_CALL_PLAYER, CBody(b.Data(), CALL_PLAYER_SIZE), c.nId);
+    NotifyAll(REQ_CALL_PLAYER, b.Record(CALL_PLAYER_SIZE), c.nId);
     return RC_OK;
 }
 
 int CGameServer::OnChat(Connection& c, const CBody& b, Reply&)
 {
     if (!IsOwnIdentity(c, b)) return RC_FAILED;
-    CBody line(b.Data(), CHAT_SIZE);
-    // The text field always ends within itself.
-    std::vector<char> text = b.GetText(off::ChatText, off::ChatTextSize);
-    text.push_back('\0');
-    line.SetText(off::ChatText, text.data(), off::ChatTextSize);
-    NotifyAll(REQ_CHAT, line, c.nId);
+    NotifyAll(REQ_CHAT, b.Record(CHAT_SIZE, off::ChatText, off::ChatTextSize), c.nId);
     return RC_OK;
 }

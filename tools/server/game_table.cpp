@@ -5,20 +5,12 @@
 #include "game_result.h"
 #include "records.h"
 
-#include <chrono>
 #include <climits>
 #include <cstring>
 
 using namespace kobu_proto;
 
 namespace {
-
-int64_t NowMs()
-{
-    return std::chrono::duration_cast<std::chrono::milliseconds>(
-               std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
 
 constexpr int64_t NEVER = INT64_MAX / 2;
 
@@ -457,7 +449,7 @@ int CGameServer::OnAskLook(Connection& c, const CBody& b, Reply&)
     if (!c.bLooker || !IsOwnIdentity(c, b)) return RC_FAILED;
     Connection* player = SeatConnection(c.nChair);
     if (!player) return RC_FAILED;
-    Notify(*player, REQ_ASK_LOOK, CBody(b.Data(), TABLE_REQUEST_SIZE));
+    Notify(*player, REQ_ASK_LOOK, b.Record(TABLE_REQUEST_SIZE));
     return RC_OK;
 }
 
@@ -470,7 +462,7 @@ int CGameServer::OnLookAnswer(Connection& c, const CBody& b, Reply&)
         Connection& w = *entry.second;
         if (!w.bEntered || w.bLeft || !w.bLooker || w.nUserId != watcher || w.nChair != c.nChair) continue;
         w.bLookAllowed = allow;
-        Notify(w, NTF_LOOK_RESULT, CBody(b.Data(), LOOK_ANSWER_SIZE));
+        Notify(w, NTF_LOOK_RESULT, b.Record(LOOK_ANSWER_SIZE));
         if (allow) SendLookCards(c.nChair);
         return RC_OK;
     }
@@ -485,11 +477,7 @@ int CGameServer::OnAskQuit(Connection& c, const CBody& b, Reply&)
     Seat& seat = m_seats[c.nChair];
     seat.bQuitAsked = true;
     seat.nQuitAgree = 0;
-    CBody relay(b.Data(), QUIT_REQUEST_SIZE);
-    std::vector<char> reason = b.GetText(off::QuitReason, off::QuitReasonSize);
-    reason.push_back('\0');
-    relay.SetText(off::QuitReason, reason.data(), off::QuitReasonSize);
-    NotifyAll(REQ_ASK_QUIT, relay, c.nId);
+    NotifyAll(REQ_ASK_QUIT, b.Record(QUIT_REQUEST_SIZE, off::QuitReason, off::QuitReasonSize), c.nId);
     return RC_OK;
 }
 
@@ -501,7 +489,7 @@ int CGameServer::OnQuitAnswer(Connection& c, const CBody& b, Reply&)
     for (int i = 0; i < 4; ++i)
         if (m_seats[i].nUserId == requester && m_seats[i].bQuitAsked && i != c.nChair) chair = i;
     if (chair < 0) return RC_NOT_FOUND;
-    NotifyAll(REQ_QUIT_ANSWER, CBody(b.Data(), QUIT_ANSWER_SIZE), c.nId);
+    NotifyAll(REQ_QUIT_ANSWER, b.Record(QUIT_ANSWER_SIZE), c.nId);
     Seat& seat = m_seats[chair];
     if (b.Get(off::AnswerFlag) == 0) {
         seat.bQuitAsked = false;

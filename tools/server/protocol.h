@@ -6,6 +6,7 @@
 
 #include "yat_le.h"
 
+#include <chrono>
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -201,6 +202,16 @@ public:
         memcpy(m_bytes.data() + offset, text, n);
         memset(m_bytes.data() + offset + n, 0, static_cast<size_t>(size) - n);
     }
+    // The first size bytes (zero-filled where the body is shorter), for
+    // relaying a record; a text field in it is cut so that it ends within
+    // itself (textSize 0: none).
+    CBody Record(int size, int textOffset = 0, int textSize = 0) const
+    {
+        CBody out(size);
+        if (size > 0 && Size() > 0) memcpy(out.Data(), Data(), static_cast<size_t>(size < Size() ? size : Size()));
+        if (textSize > 0 && out.Has(textOffset, textSize)) out.Data()[textOffset + textSize - 1] = 0;
+        return out;
+    }
     // Reads a text field of size bytes, stopping at its end without a zero.
     std::vector<char> GetText(int offset, int size) const
     {
@@ -214,5 +225,13 @@ public:
 private:
     std::vector<uint8_t> m_bytes;
 };
+
+// Milliseconds of the steady clock: the server's turn clock.
+inline int64_t NowMs()
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
 
 }  // namespace kobu_proto

@@ -159,12 +159,7 @@ bool CHandDriver::PlayHand(GameResultInfo* result)
             if (!done) {
                 cards = Choose(current);
                 CTestClient* c = Client(current);
-                CBody play = c->Identity(PLAY_HEADER_SIZE + 4 * static_cast<int>(cards.size()));
-                play.Set(20, c->nTableId);  // the sender's table
-                play.Set(off::PlaySenderChair, c->nChair);
-                play.Set(off::PlaySenderUserId, c->nUserId);
-                play.Set(off::PlayCount, static_cast<int>(cards.size()));
-                for (size_t i = 0; i < cards.size(); ++i) play.Set(off::PlayCards + 4 * static_cast<int>(i), cards[i]);
+                CBody play = PlayBody(*c, current, cards);
                 int code = 0;
                 CBody reply;
                 if (!c->Request(REQ_PLAY_CARDS, play, true, &code, &reply) || code != RC_OK) {

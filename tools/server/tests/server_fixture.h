@@ -67,6 +67,20 @@ protected:
     std::thread thread;
 };
 
+// A play request of the client's seat for a chair.
+inline kobu_proto::CBody PlayBody(const CTestClient& c, int chair, const std::vector<int>& cards)
+{
+    using namespace kobu_proto;
+    CBody play = c.Identity(PLAY_HEADER_SIZE + 4 * static_cast<int>(cards.size()));
+    play.Set(off::Chair, chair);
+    play.Set(20, c.nTableId);  // the sender's table
+    play.Set(off::PlaySenderChair, c.nChair);
+    play.Set(off::PlaySenderUserId, c.nUserId);
+    play.Set(off::PlayCount, static_cast<int>(cards.size()));
+    for (size_t i = 0; i < cards.size(); ++i) play.Set(off::PlayCards + 4 * static_cast<int>(i), cards[i]);
+    return play;
+}
+
 // Plays one hand for the test seats given (chair -> client); the other
 // chairs are the server's. Checks what every test seat is told on the way.
 class CHandDriver {

@@ -7,21 +7,6 @@
 
 using namespace kobu_proto;
 
-namespace {
-
-CBody PlayBody(const CTestClient& c, int chair, const std::vector<int>& cards)
-{
-    CBody play = c.Identity(PLAY_HEADER_SIZE + 4 * static_cast<int>(cards.size()));
-    play.Set(off::Chair, chair);
-    play.Set(20, c.nTableId);
-    play.Set(off::PlaySenderChair, c.nChair);
-    play.Set(off::PlaySenderUserId, c.nUserId);
-    play.Set(off::PlayCount, static_cast<int>(cards.size()));
-    for (size_t i = 0; i < cards.size(); ++i) play.Set(off::PlayCards + 4 * static_cast<int>(i), cards[i]);
-    return play;
-}
-
-}  // namespace
 
 TEST_F(ServerFixture, FrameworkDialogue)
 {
@@ -72,6 +57,14 @@ TEST_F(ServerFixture, FrameworkDialogue)
     ASSERT_TRUE(a->Request(REQ_CHECK_VERSION, CBody(), true, &code));
     EXPECT_EQ(0, a->StrayReplies());
     EXPECT_FALSE(a->NextNotify(REQ_CHAT, nullptr, 200));  // not echoed to the speaker
+    // A text without its terminator, in a longer body: relayed as a record
+    // whose text ends within its field.
+    CBody loud = a->Identity(200);
+    for (int i = 0; i < 200 - off::ChatText; ++i) loud.Data()[off::ChatText + i] = 'x';
+    ASSERT_TRUE(a->Request(REQ_CHAT, loud, false));
+    ASSERT_TRUE(b->NextNotify(REQ_CHAT, &got));
+    ASSERT_EQ(CHAT_SIZE, got.Size());
+    EXPECT_EQ(off::ChatTextSize - 1, static_cast<int>(got.GetText(off::ChatText, off::ChatTextSize).size()));
 
     // Unknown ids, short bodies and another chair's identity are refused.
     struct Case {

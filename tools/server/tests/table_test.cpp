@@ -188,11 +188,7 @@ TEST_F(ServerFixture, AnotherPlayerAsksTheServerToPlayForASlowChair)
         if (asked) return false;
         asked = true;
         CTestClient& other = *d.Client(chair == 0 ? 2 : 0);
-        CBody req = other.Identity(PLAY_HEADER_SIZE);
-        req.Set(off::Chair, chair);
-        req.Set(20, other.nTableId);
-        req.Set(off::PlaySenderChair, other.nChair);
-        req.Set(off::PlaySenderUserId, other.nUserId);
+        CBody req = PlayBody(other, chair, {});
         int code = 0;
         EXPECT_TRUE(other.Request(REQ_PLAY_CARDS, req, true, &code));
         EXPECT_EQ(RC_FAILED, code);  // its time is not over yet
