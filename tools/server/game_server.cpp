@@ -160,6 +160,7 @@ void CGameServer::Run()
         fds.push_back({m_wakeFds[0], POLLIN, 0});
         for (auto& entry : m_conns) {
             Connection& c = *entry.second;
+            if (c.nFd < 0) continue;
             short events = POLLIN;
             if (!c.Out.empty()) events |= POLLOUT;
             fds.push_back({c.nFd, events, 0});
@@ -188,7 +189,7 @@ void CGameServer::Run()
         for (auto& entry : m_conns) all.push_back(entry.first);
         for (int id : all)
             if (Connection* c = FindConnection(id))
-                if (!c->Out.empty()) WriteTo(*c);
+                if (c->nFd >= 0 && !c->Out.empty()) WriteTo(*c);
     }
 }
 
@@ -279,8 +280,40 @@ void CGameServer::CloseConnection(int id)
     std::unique_ptr<Connection> c = std::move(it->second);
     m_conns.erase(it);
     if (m_settings.bLog) printf("conn=%d closed\n", id);
-    close(c->nFd);
+    if (c->nFd >= 0) close(c->nFd);
     if (c->bEntered && !c->bLeft) DropFromTable(*c, false);
+}
+
+int CGameServer::AddLocalConnection()
+{
+    std::unique_ptr<Connection> c(new Connection);
+    c->nId = m_nextConnId++;
+    c->Stream.reset(new CWireStream(m_settings.Key, false));
+    const int id = c->nId;
+    m_conns[id] = std::move(c);
+    return id;
+}
+
+void CGameServer::Deliver(int id, int type, int needsReply, const uint8_t* body, int length)
+{
+    Connection* c = FindConnection(id);
+    if (!c || length < 0) return;
+    WireMessage m;
+    m.nKind = FRAME_MESSAGE;
+    m.nMessageId = 1;
+    m.nNeedsReply = needsReply;
+    m.nType = type;
+    if (body && length > 0) m.Body.assign(body, body + length);
+    Dispatch(*c, m);
+}
+
+size_t CGameServer::TakeOutput(int id)
+{
+    Connection* c = FindConnection(id);
+    if (!c) return 0;
+    size_t n = c->Out.size();
+    c->Out.clear();
+    return n;
 }
 
 // ---- messages ----

@@ -43,6 +43,14 @@ public:
     // thread): type is one of NTF_SILVER_SHORT .. NTF_TABLE_OVER_TEXT.
     void PostNotice(int type, int userId, int limit, const char* text);
 
+    // Connections without a socket, for the fuzz target: messages are handed
+    // in directly and what the server sends piles up in the connection.
+    int AddLocalConnection();
+    void Deliver(int id, int type, int needsReply, const uint8_t* body, int length);
+    void Tick() { OnTick(); }
+    // Takes what was sent to the connection (0 bytes when it is gone).
+    size_t TakeOutput(int id);
+
 private:
     struct Connection {
         int nId = 0;
