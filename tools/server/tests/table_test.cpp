@@ -304,3 +304,39 @@ TEST_F(ServerFixture, AgreedQuitAndLeavingEndTheHand)
     ASSERT_TRUE(c->Request(REQ_GET_TABLE_DATA, c->Identity(TABLE_REQUEST_SIZE), true, &code));
     EXPECT_EQ(RC_FAILED, code);
 }
+
+TEST_F(ServerFixture, GameStartCarriesTheTableSettings)
+{
+    CServerSettings s = TestSettings();
+    s.nMoveSeconds = 17;
+    s.nCallSeconds = 6;
+    s.nBottomSeconds = 33;
+    s.nAutoHost = 0;
+    StartServer(s);
+    std::unique_ptr<CTestClient> a = Seat(1301, 0);
+    std::unique_ptr<CTestClient> b = Seat(1302, 1);
+    ASSERT_TRUE(a->Ready());
+    ASSERT_TRUE(b->Ready());
+    CBody start;
+    ASSERT_TRUE(a->NextNotify(NTF_GAME_START, &start, 5000));
+    GameStartInfo info;
+    memcpy(&info, start.Data(), sizeof info);
+    EXPECT_EQ(17, info.nMoveSeconds);
+    EXPECT_EQ(6, info.nCallTrumpSeconds);
+    EXPECT_EQ(33, info.nStartValue80);
+    EXPECT_EQ(0, info.nStartValue84);
+    EXPECT_EQ(1, info.nGameNumber);
+    // The snapshot says the same; a second ready during the hand is refused
+    // and not relayed.
+    int code = 0;
+    CBody snap;
+    ASSERT_TRUE(a->Request(REQ_GET_TABLE_DATA, a->Identity(TABLE_REQUEST_SIZE), true, &code, &snap));
+    TableSnapshotInfo t;
+    memcpy(&t, snap.Data(), sizeof t);
+    EXPECT_EQ(17, t.nMoveSeconds);
+    EXPECT_EQ(33, t.nStartValue80);
+    ASSERT_TRUE(b->Request(REQ_READY, b->Identity(TABLE_REQUEST_SIZE), true, &code));
+    EXPECT_EQ(RC_FAILED, code);
+    ASSERT_TRUE(a->NextNotify(REQ_READY, nullptr));  // the ready before the hand
+    EXPECT_FALSE(a->NextNotify(REQ_READY, nullptr, 200));
+}
