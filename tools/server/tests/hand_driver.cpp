@@ -76,6 +76,7 @@ bool CHandDriver::Played(int chair, const std::vector<int>& cards, int next, int
                 return false;
             }
             EXPECT_EQ(next, b.Get(off::TwWinner));
+            for (int c = 0; c < 4; ++c) Points[c] = b.Get(off::TwPoints + 4 * c);
         }
         for (auto& entry : m_seats) {
             CBody b;
@@ -196,7 +197,12 @@ bool CHandDriver::PlayHand(GameResultInfo* result)
             return false;
         }
         EXPECT_EQ(static_cast<int>(sizeof(GameResultInfo)), b.Size());
-        if (first && result) memcpy(result, b.Data(), sizeof *result);
+        GameResultInfo r;
+        memcpy(&r, b.Data(), sizeof r);
+        // The result's captured points are those the trick notices gave.
+        for (int c = 0; c < 4; ++c) EXPECT_EQ(Points[c], r.PointsWon[c]) << c;
+        EXPECT_EQ(nBanker, r.nBanker);
+        if (first && result) *result = r;
         first = false;
     }
     return nTricks == 39;

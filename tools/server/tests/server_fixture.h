@@ -112,6 +112,7 @@ public:
     // by chair) and the tricks in which they changed, counted per seat.
     int Counters[16] = {};
     int nRedFiveTricks = 0;
+    int Points[4] = {};  // captured points by chair, from the last trick notice
     int LeadCount() const { return m_leadCount; }
 
 private:
