@@ -16,6 +16,18 @@ bool SameGuid(const YatGuid& x, const YatGuid& y)
     return x.a == y.a && x.b == y.b && x.c == y.c && memcmp(x.d, y.d, sizeof x.d) == 0;
 }
 
+// QueryInterface of the stream adapters: only the sequential-stream id.
+HRESULT AnswerStreamQuery(IYatSequentialStream* self, const YatGuid& iid, void** object)
+{
+    if (!object) return E_NOINTERFACE;
+    if (!SameGuid(iid, IID_YatSequentialStream)) {
+        *object = nullptr;
+        return E_NOINTERFACE;
+    }
+    *object = self;
+    return S_OK;
+}
+
 constexpr unsigned kDeflateIn = 32768;
 constexpr unsigned kDeflateOut = 4096;
 constexpr unsigned kInflateIn = 4096;
@@ -67,15 +79,25 @@ struct StageView {
     unsigned rest;  // bytes after the header
 };
 
-bool ReadStage(const CByteBuffer& data, StageView& v)
+enum { STAGE_FAILED, STAGE_STORED, STAGE_OPEN };
+
+// Reads the header of a stage to decode. A stored stage leaves its rest in
+// data (whatever its PayloadLength says); an open one has the stage's method
+// and exactly PayloadLength bytes of payload.
+int OpenStage(CByteBuffer& data, uint32_t methodBit, StageView& v)
 {
-    if (data.GetSize() < static_cast<unsigned>(CODEC_STAGE_HEADER_SIZE)) return false;
+    if (data.GetSize() < static_cast<unsigned>(CODEC_STAGE_HEADER_SIZE)) return STAGE_FAILED;
     const uint8_t* p = data.GetData();
     v.method = GetLE32(p);
     v.inputLength = GetLE32(p + 4);
     v.payloadLength = GetLE32(p + 16);
     v.rest = data.GetSize() - CODEC_STAGE_HEADER_SIZE;
-    return true;
+    if (v.method == 0) {
+        data.Discard(CODEC_STAGE_HEADER_SIZE);
+        return STAGE_STORED;
+    }
+    if (!MethodIs(v.method, methodBit) || v.payloadLength != v.rest) return STAGE_FAILED;
+    return STAGE_OPEN;
 }
 }  // namespace
 
@@ -88,13 +110,7 @@ CMemInStream::CMemInStream(const void* data, unsigned length)
 
 HRESULT CMemInStream::QueryInterface(const YatGuid& iid, void** object)
 {
-    if (!object) return E_NOINTERFACE;
-    if (!SameGuid(iid, IID_YatSequentialStream)) {
-        *object = nullptr;
-        return E_NOINTERFACE;
-    }
-    *object = static_cast<IYatSequentialStream*>(this);
-    return S_OK;
+    return AnswerStreamQuery(this, iid, object);
 }
 
 HRESULT CMemInStream::Read(void* dst, ULONG count, ULONG* done)
@@ -120,13 +136,7 @@ CByteArrayOutStream::CByteArrayOutStream(CByteBuffer& out, unsigned limit) : m_o
 
 HRESULT CByteArrayOutStream::QueryInterface(const YatGuid& iid, void** object)
 {
-    if (!object) return E_NOINTERFACE;
-    if (!SameGuid(iid, IID_YatSequentialStream)) {
-        *object = nullptr;
-        return E_NOINTERFACE;
-    }
-    *object = static_cast<IYatSequentialStream*>(this);
-    return S_OK;
+    return AnswerStreamQuery(this, iid, object);
 }
 
 HRESULT CByteArrayOutStream::Read(void*, ULONG, ULONG* done)
@@ -151,6 +161,14 @@ HRESULT CByteArrayOutStream::Write(const void* src, ULONG count, ULONG* done)
 
 // --- zlib loops ------------------------------------------------------------
 
+namespace {
+bool WriteProduced(IYatSequentialStream& out, const uint8_t* area, ULONG produced)
+{
+    ULONG written = 0;
+    return produced == 0 || (out.Write(area, produced, &written) == S_OK && written == produced);
+}
+}  // namespace
+
 int DeflateStream(IYatSequentialStream& out, IYatSequentialStream& in)
 {
     z_stream zs;
@@ -168,9 +186,7 @@ int DeflateStream(IYatSequentialStream& out, IYatSequentialStream& in)
             zs.next_out = area;
             zs.avail_out = kDeflateOut;
             if (deflate(&zs, Z_SYNC_FLUSH) != Z_OK) break;
-            ULONG produced = kDeflateOut - zs.avail_out;
-            ULONG written = 0;
-            if (produced && (out.Write(area, produced, &written) != S_OK || written != produced)) {
+            if (!WriteProduced(out, area, kDeflateOut - zs.avail_out)) {
                 ok = 0;
                 break;
             }
@@ -210,9 +226,7 @@ int InflateStream(IYatSequentialStream& out, IYatSequentialStream& in)
                 break;
             }
             // The call that reports the end of the stream produced output too.
-            ULONG produced = kInflateOut - zs.avail_out;
-            ULONG written = 0;
-            if (produced && (out.Write(area, produced, &written) != S_OK || written != produced)) {
+            if (!WriteProduced(out, area, kInflateOut - zs.avail_out)) {
                 ok = 0;
                 break;
             }
@@ -365,13 +379,9 @@ int CYatCodec::RunZipStage(CByteBuffer& data, int mode)
     }
     if (mode != CODEC_DECODE) return 0;
     StageView v;
-    if (!ReadStage(data, v)) return 0;
-    if (v.method == 0) {
-        data.Discard(CODEC_STAGE_HEADER_SIZE);
-        return 1;
-    }
-    if (!MethodIs(v.method, CODEC_ZLIB)) return 0;
-    if (v.payloadLength != v.rest || v.inputLength > CODEC_MAX_INFLATE) return 0;
+    int open = OpenStage(data, CODEC_ZLIB, v);
+    if (open != STAGE_OPEN) return open == STAGE_STORED;
+    if (v.inputLength > CODEC_MAX_INFLATE) return 0;
     void* plain = nullptr;
     unsigned plainLength = 0;
     if (!m_zip.Transform(data.GetData(CODEC_STAGE_HEADER_SIZE), static_cast<int>(v.rest), &plain, &plainLength,
@@ -400,13 +410,9 @@ int CYatCodec::RunCipherStage(CByteBuffer& data, int mode)
     }
     if (mode != CODEC_DECODE) return 0;
     StageView v;
-    if (!ReadStage(data, v)) return 0;
-    if (v.method == 0) {
-        data.Discard(CODEC_STAGE_HEADER_SIZE);
-        return 1;
-    }
-    if (!MethodIs(v.method, CODEC_AES)) return 0;
-    if (v.payloadLength != v.rest || v.inputLength > v.payloadLength) return 0;
+    int open = OpenStage(data, CODEC_AES, v);
+    if (open != STAGE_OPEN) return open == STAGE_STORED;
+    if (v.inputLength > v.payloadLength) return 0;
     unsigned p = 0;
     int flags = static_cast<int>(v.method | CODEC_DECODE) & ~CODEC_ENCODE;
     const uint8_t* payload = data.GetData(CODEC_STAGE_HEADER_SIZE);

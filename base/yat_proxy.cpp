@@ -133,7 +133,7 @@ int CProxyHandshake::Start(const char* host, uint32_t address, int port, int ope
 int CProxyHandshake::Wanted() const
 {
     if (m_operation == PROXY_OP_NONE || m_step == 0) return 0;
-    if (m_type == PROXY_HTTP) return m_http.GetLength() < PROXY_MAX_HTTP_ANSWER ? 1 : 0;
+    if (m_type == PROXY_HTTP) return 1;  // one byte at a time: nothing behind the answer is taken
     return m_expected - m_received;
 }
 

@@ -13,73 +13,53 @@ bool MaxPacketValid(int maxPacket)
     return maxPacket >= 1 && maxPacket <= YAT_MAX_PACKET;
 }
 
+// The records are runs of 32-bit words (asserted in the header).
+template <typename T>
+void ReadWords(const uint8_t* p, T& record)
+{
+    uint32_t w[sizeof(T) / 4];
+    for (size_t i = 0; i < sizeof(T) / 4; ++i) w[i] = GetLE32(p + 4 * i);
+    memcpy(&record, w, sizeof w);
+}
+
+template <typename T>
+void WriteWords(uint8_t* p, const T& record)
+{
+    uint32_t w[sizeof(T) / 4];
+    memcpy(w, &record, sizeof w);
+    for (size_t i = 0; i < sizeof(T) / 4; ++i) PutLE32(p + 4 * i, w[i]);
+}
+
 void WriteMessageHeader(uint8_t* p, const MessageHeader& h)
 {
-    PutLE32(p, h.Reserved0);
-    PutLE32(p + 4, static_cast<uint32_t>(h.Type));
-    for (int i = 0; i < 4; ++i) PutLE32(p + 8 + 4 * i, h.Reserved[i]);
+    WriteWords(p, h);
 }
 
 void ReadMessageHeader(const uint8_t* p, MessageHeader& h)
 {
-    h.Reserved0 = GetLE32(p);
-    h.Type = GetLE32s(p + 4);
-    for (int i = 0; i < 4; ++i) h.Reserved[i] = GetLE32(p + 8 + 4 * i);
+    ReadWords(p, h);
 }
 }  // namespace
 
 void ReadFrameHeader(const uint8_t* p, NetFrameHeader& h)
 {
-    h.Kind = GetLE32s(p);
-    h.Sequence = GetLE32s(p + 4);
-    h.CrcFlag = GetLE32s(p + 8);
-    h.Crc32 = GetLE32(p + 12);
-    h.Reserved4 = GetLE32(p + 16);
-    h.Reserved5 = GetLE32(p + 20);
-    h.MessageId = GetLE32s(p + 24);
-    h.FragmentNo = GetLE32s(p + 28);
-    h.LastFragment = GetLE32s(p + 32);
-    h.Reserved9 = GetLE32(p + 36);
-    h.NeedsReply = GetLE32s(p + 40);
-    h.Reserved11 = GetLE32(p + 44);
-    h.Reserved12 = GetLE32(p + 48);
+    ReadWords(p, h);
 }
 
 void WriteFrameHeader(uint8_t* p, const NetFrameHeader& h)
 {
-    PutLE32(p, static_cast<uint32_t>(h.Kind));
-    PutLE32(p + 4, static_cast<uint32_t>(h.Sequence));
-    PutLE32(p + 8, static_cast<uint32_t>(h.CrcFlag));
-    PutLE32(p + 12, h.Crc32);
-    PutLE32(p + 16, h.Reserved4);
-    PutLE32(p + 20, h.Reserved5);
-    PutLE32(p + 24, static_cast<uint32_t>(h.MessageId));
-    PutLE32(p + 28, static_cast<uint32_t>(h.FragmentNo));
-    PutLE32(p + 32, static_cast<uint32_t>(h.LastFragment));
-    PutLE32(p + 36, h.Reserved9);
-    PutLE32(p + 40, static_cast<uint32_t>(h.NeedsReply));
-    PutLE32(p + 44, h.Reserved11);
-    PutLE32(p + 48, h.Reserved12);
+    WriteWords(p, h);
 }
 
 void ReadEventHeader(const uint8_t* p, SocketEventHeader& h)
 {
-    h.Socket = GetLE32(p);
-    h.MessageId = GetLE32s(p + 4);
-    h.NeedsReply = GetLE32s(p + 8);
-    h.Serial = GetLE32s(p + 12);
-    h.Reserved[0] = GetLE32(p + 16);
-    h.Reserved[1] = GetLE32(p + 20);
+    ReadWords(p, h);
 }
+
 
 void WriteEventHeader(uint8_t* p, const SocketEventHeader& h)
 {
-    PutLE32(p, h.Socket);
-    PutLE32(p + 4, static_cast<uint32_t>(h.MessageId));
-    PutLE32(p + 8, static_cast<uint32_t>(h.NeedsReply));
-    PutLE32(p + 12, static_cast<uint32_t>(h.Serial));
-    PutLE32(p + 16, h.Reserved[0]);
-    PutLE32(p + 20, h.Reserved[1]);
+    WriteWords(p, h);
 }
 
 // --- packet lists ----------------------------------------------------------
@@ -91,6 +71,8 @@ int ChunkMessage(CByteBuffer& in, CByteBuffer& out, int maxPacket)
     const uint8_t* p = in.GetData();
     unsigned left = in.GetSize();
     int count = 0;
+    uint64_t total = left + 4ull * ((left + static_cast<unsigned>(maxPacket) - 1) / static_cast<unsigned>(maxPacket));
+    if (total <= 0xFFFFFFFFull) out.Reserve(static_cast<unsigned>(total));
     while (left) {
         unsigned n = left > static_cast<unsigned>(maxPacket) ? static_cast<unsigned>(maxPacket) : left;
         uint8_t word[4];
@@ -111,6 +93,7 @@ int UnchunkBytes(const uint8_t* in, unsigned length, CByteBuffer& out, int maxPa
 {
     out.Reset();
     if (!MaxPacketValid(maxPacket) || !in) return 0;
+    out.Reserve(length);
     unsigned pos = 0;
     int count = 0;
     while (length - pos > 4) {
@@ -268,6 +251,8 @@ int BuildFrame(CByteBuffer& out, const NetFrameHeader& header, const uint8_t* da
     WriteFrameHeader(prefix + 4, h);
     PutLE32(prefix + 4 + FRAME_HEADER_SIZE, static_cast<uint32_t>(length));
     unsigned start = out.GetSize();
+    if (static_cast<uint64_t>(start) + FRAME_PREFIX_SIZE + static_cast<unsigned>(length) <= 0xFFFFFC00u)
+        out.Reserve(start + FRAME_PREFIX_SIZE + static_cast<unsigned>(length));
     if (out.Append(prefix, sizeof prefix) != sizeof prefix) return 0;
     if (length && out.Append(data, static_cast<unsigned>(length)) != static_cast<unsigned>(length)) return 0;
     if (crc) {

@@ -80,6 +80,9 @@ function(yat_add_fuzzer name)
   if(NOT F_RUNS)
     set(F_RUNS 20000)
   endif()
+  # New inputs go to a work folder in the build tree, never to the committed seeds.
+  set(work ${CMAKE_CURRENT_BINARY_DIR}/${name}_corpus)
+  file(MAKE_DIRECTORY ${work})
   add_test(NAME ${name}
-    COMMAND ${name} -runs=${F_RUNS} -max_len=8192 ${F_CORPUS})
+    COMMAND ${name} -runs=${F_RUNS} -max_len=8192 -seed=1 ${work} ${F_CORPUS})
 endfunction()

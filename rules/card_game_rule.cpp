@@ -214,6 +214,28 @@ void CCardGameRule::SetTestDeckFolder(const char* folder)
     m_testDeckFolder[len] = '\0';
 }
 
+int ReadDeckTotal(const char* text, int* order, int count)
+{
+    const int MAX_NUMBERS = 514;
+    if (!text || !order) return 0;
+    int read = 0;
+    const char* p = text;
+    while (*p && read < MAX_NUMBERS && read < count) {
+        char* end = nullptr;
+        long long v = strtoll(p, &end, 10);
+        bool number = end != p;
+        while (*end == ' ' || *end == '\t') ++end;
+        // A number that is not a card code leaves that deck place as it was.
+        if (number && v >= 0 && v <= CARD_CODE_MAX && (*end == '|' || *end == '\0'))
+            order[read] = static_cast<int>(v);
+        ++read;
+        const char* bar = strchr(p, '|');
+        if (!bar) break;
+        p = bar + 1;
+    }
+    return read;
+}
+
 void CCardGameRule::TestIniPath(char* out, int size) const
 {
     std::string path;
@@ -236,25 +258,10 @@ int CCardGameRule::ApplyTestDeck(std::vector<int>& order)
     char path[4096];
     TestIniPath(path, sizeof path);
     if (IniGetInt(kTestSection, "Made", 0, path) != 0) {
-        enum { MAX_TEXT = 4096, MAX_NUMBERS = 514 };
-        char text[MAX_TEXT + 1];
+        char text[4096 + 1];
         IniGetString(kTestSection, "Total", "", text, sizeof text, path);
-        int count = 0;
         int limit = nCardCount < static_cast<int>(order.size()) ? nCardCount : static_cast<int>(order.size());
-        char* p = text;
-        while (*p && count < MAX_NUMBERS && count < limit) {
-            char* bar = strchr(p, '|');
-            if (bar) *bar = '\0';
-            char* end = nullptr;
-            long v = strtol(p, &end, 10);
-            // A number that is not a card code leaves that deck place as it was.
-            if (end != p && IsValidCardCode(static_cast<int>(v)) && v == static_cast<int>(v))
-                order[static_cast<size_t>(count)] = static_cast<int>(v);
-            ++count;
-            if (!bar) break;
-            p = bar + 1;
-        }
-        return count;
+        return ReadDeckTotal(text, order.data(), limit);
     }
     std::string total;
     int written = 0;
@@ -379,28 +386,27 @@ int CCardGameRule::GetCardState(int card)
     return item ? item->nState : CARD_STATE_UNKNOWN;
 }
 
-int CCardGameRule::SetCardState(int card, int value)
+// Sets one field on every item of the card; returns the last old value.
+static int SetItemField(CDealList& list, int card, int DealItem::*field, int value)
 {
     int old = 0;
     if (!IsValidCardCode(card)) return old;
-    for (DealItem& item : DealList) {
+    for (DealItem& item : list) {
         if (item.nCard != card) continue;
-        old = item.nState;
-        item.nState = value;
+        old = item.*field;
+        item.*field = value;
     }
     return old;
 }
 
+int CCardGameRule::SetCardState(int card, int value)
+{
+    return SetItemField(DealList, card, &DealItem::nState, value);
+}
+
 int CCardGameRule::SetCardOwner(int card, int value)
 {
-    int old = 0;
-    if (!IsValidCardCode(card)) return old;
-    for (DealItem& item : DealList) {
-        if (item.nCard != card) continue;
-        old = item.nOwner;
-        item.nOwner = value;
-    }
-    return old;
+    return SetItemField(DealList, card, &DealItem::nOwner, value);
 }
 
 BOOL CCardGameRule::MoveCard(int card, int newOwner)
@@ -596,40 +602,23 @@ int CCardGameRule::PlaceBid(const void* bid, int* ended)
     Bids[nBidCount] = BidRecord{chair, passed, value, {0, 0, 0, 0}};
     nBidCount += 1;
 
-    if (dwRuleFlags & RULE_BID_FALLING) {
-        if (!passed && value <= nBidMin) {
-            nCurrentBid = value;
-            nBanker = chair;
-            done = 1;
-        } else if ((dwRuleFlags & RULE_BID_RISING) && nBidCount >= nChairCount) {
-            bool any = false;
-            for (int i = 0; i < nChairCount; ++i) {
-                const BidRecord& b = Bids[i];
-                if (b.nPassed || b.nValue > nCurrentBid) continue;
-                nCurrentBid = b.nValue;
-                nBanker = b.nChair;
-                any = true;
-            }
-            if (!any) nCurrentBid = nBidDefault;
-            done = 1;
+    bool falling = (dwRuleFlags & RULE_BID_FALLING) != 0;
+    if (!passed && (falling ? value <= nBidMin : value >= nBidEndValue)) {
+        nCurrentBid = value;
+        nBanker = chair;
+        done = 1;
+    } else if ((dwRuleFlags & RULE_BID_RISING) && nBidCount >= nChairCount) {
+        // The round is over: the best bid of it wins, ties to the later bid.
+        bool any = false;
+        for (int i = 0; i < nChairCount; ++i) {
+            const BidRecord& b = Bids[i];
+            if (b.nPassed || (falling ? b.nValue > nCurrentBid : b.nValue < nCurrentBid)) continue;
+            nCurrentBid = b.nValue;
+            nBanker = b.nChair;
+            any = true;
         }
-    } else {
-        if (!passed && value >= nBidEndValue) {
-            nCurrentBid = value;
-            nBanker = chair;
-            done = 1;
-        } else if ((dwRuleFlags & RULE_BID_RISING) && nBidCount >= nChairCount) {
-            bool any = false;
-            for (int i = 0; i < nChairCount; ++i) {
-                const BidRecord& b = Bids[i];
-                if (b.nPassed || b.nValue < nCurrentBid) continue;
-                nCurrentBid = b.nValue;
-                nBanker = b.nChair;
-                any = true;
-            }
-            if (!any) nCurrentBid = nBidDefault;
-            done = 1;
-        }
+        if (!any) nCurrentBid = nBidDefault;
+        done = 1;
     }
     if (ended) *ended = done;
     if (!done) SetCurrentChair(GetNextChair(GetCurrentChair()));

@@ -26,6 +26,11 @@ static_assert(sizeof(BidRecord) == 28, "bid record is seven ints");
 
 enum { MAX_BIDS = 32 };
 
+// Reads a deck order written as decimal numbers each followed by "|" into
+// order (count places, at most 514 numbers); a number that is not a card
+// code leaves its place as it was. Returns the places read.
+int ReadDeckTotal(const char* text, int* order, int count);
+
 class CCardGameRule : public CGameRule {
 public:
     CCardGameRule(int nTableId, int nDepositBase, int nDepositFactor, int nChairCount,

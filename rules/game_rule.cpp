@@ -117,6 +117,11 @@ BOOL CGameRule::SeatPlayer(int chair, CRulePlayer* player)
     auto it = Players.find(player->nUserId);
     if (it != Players.end() && it->second != player) RemoveUserEverywhere(player->nUserId, 1);
     Players[player->nUserId] = player;
+    for (int c = 0; c < MAX_CHAIRS; ++c) {
+        if (c == chair || ChairPlayer[c] != player) continue;
+        ChairPlayer[c] = nullptr;  // moved to another chair
+        ChairUsers[c].erase(player->nUserId);
+    }
     ChairPlayer[chair] = player;
     ChairUsers[chair][player->nUserId] = player;
     return TRUE;
@@ -361,26 +366,27 @@ int CGameRule::CountOtherChairs(int team)
     return count;
 }
 
-int CGameRule::NextChairInTeam(int chair, int team)
+// The first chair after chair (playing order, not chair itself) whose team
+// is (inTeam) or is not (!inTeam) the given one; -1 when none.
+static int NextChairByTeam(CGameRule& rule, int chair, int team, bool inTeam)
 {
-    if (!ValidChair(chair)) return -1;
+    if (!rule.IsValidChair(chair)) return -1;
     int c = chair;
-    for (int i = 1; i < nChairCount; ++i) {
-        c = GetNextChair(c);
-        if (Teams[c] == team) return c;
+    for (int i = 1; i < rule.nChairCount; ++i) {
+        c = rule.GetNextChair(c);
+        if ((rule.Teams[c] == team) == inTeam) return c;
     }
     return -1;
 }
 
+int CGameRule::NextChairInTeam(int chair, int team)
+{
+    return NextChairByTeam(*this, chair, team, true);
+}
+
 int CGameRule::NextChairNotInTeam(int chair, int team)
 {
-    if (!ValidChair(chair)) return -1;
-    int c = chair;
-    for (int i = 1; i < nChairCount; ++i) {
-        c = GetNextChair(c);
-        if (Teams[c] != team) return c;
-    }
-    return -1;
+    return NextChairByTeam(*this, chair, team, false);
 }
 
 int CGameRule::AssignTeams()

@@ -168,8 +168,9 @@ public:
     int RandomInt(int n);
     // Chair c's seated player record, or null (also for an invalid chair).
     CRulePlayer* ChairPlayerOf(int chair) const;
-    // Seats a player: the record goes into Players (owned) and ChairPlayer.
-    // Any earlier record of the same user is deleted first.
+    // Seats a player: the record goes into Players (owned), ChairPlayer and
+    // ChairUsers. Any earlier record of the same user is deleted first; a
+    // player seated again elsewhere leaves its old chair.
     BOOL SeatPlayer(int chair, CRulePlayer* player);
 
     // ---- configuration words 1..7 ----

@@ -62,7 +62,18 @@ CIniFile::CIniFile(const char* path) : m_path(path ? path : "")
         text.append(buf, n);
     }
     fclose(f);
-    if (tooBig) return;
+    if (!tooBig) Parse(text);
+}
+
+CIniFile CIniFile::FromText(const char* data, size_t size)
+{
+    CIniFile ini;
+    if (data && size <= MAX_FILE_SIZE) ini.Parse(std::string(data, size));
+    return ini;
+}
+
+void CIniFile::Parse(const std::string& text)
+{
     size_t start = 0;
     while (start < text.size()) {
         size_t end = text.find('\n', start);
@@ -132,16 +143,23 @@ void CIniFile::Set(const char* section, const char* key, const char* value)
     m_lines.insert(m_lines.begin() + static_cast<long>(at), line);
 }
 
+std::string CIniFile::Text() const
+{
+    std::string text;
+    for (const std::string& line : m_lines) {
+        text += line;
+        text += "\r\n";
+    }
+    return text;
+}
+
 bool CIniFile::Save() const
 {
     if (m_path.empty()) return false;
     FILE* f = fopen(m_path.c_str(), "wb");
     if (!f) return false;
-    bool ok = true;
-    for (const std::string& line : m_lines) {
-        if (fwrite(line.data(), 1, line.size(), f) != line.size() || fwrite("\r\n", 1, 2, f) != 2)
-            ok = false;
-    }
+    std::string text = Text();
+    bool ok = fwrite(text.data(), 1, text.size(), f) == text.size();
     if (fclose(f) != 0) ok = false;
     return ok;
 }

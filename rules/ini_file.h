@@ -12,14 +12,20 @@ public:
     // Reads the file; a missing or unreadable file gives an empty one.
     // Files above MAX_FILE_SIZE are treated as empty.
     explicit CIniFile(const char* path);
+    // A file's text without the file (for tests and checks).
+    static CIniFile FromText(const char* data, size_t size);
 
     enum { MAX_FILE_SIZE = 1 << 20 };
 
     bool Get(const char* section, const char* key, std::string& value) const;
     void Set(const char* section, const char* key, const char* value);
     bool Save() const;
+    // The text Save writes.
+    std::string Text() const;
 
 private:
+    CIniFile() {}
+    void Parse(const std::string& text);
     int FindSection(const char* section) const;
     int FindKey(int sectionLine, const char* key) const;
 
