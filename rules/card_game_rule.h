@@ -4,11 +4,10 @@
 //
 // Where the operations live:
 //   card_game_rule.cpp  deck, deal, hands, card bookkeeping, bidding, test.ini
-//   pending_ops.cpp     MakeAutoPlay, IsLeadTurn, NextTurnState, NextPlayer,
-//                       RecordPlay, GetTrickPoints, AddTrickPoints,
-//                       GetCardPoints, CheckGameOver, CheckPlay
-//                       (trump_tricks.cpp, trump_follow.cpp and
-//                       trump_play.cpp take them over)
+//   trump_tricks.cpp    MakeAutoPlay, IsLeadTurn, NextTurnState, NextPlayer,
+//                       RecordPlay, AddTrickPoints, CheckGameOver
+//   trump_follow.cpp    GetTrickPoints, GetCardPoints
+//   trump_play.cpp      CheckPlay
 #pragma once
 
 #include "game_rule.h"
@@ -48,7 +47,7 @@ public:
     int UpdateRoundCount(GameResultInfo* result) override;
 
     // ---- slot order ----
-    virtual int MakeAutoPlay(void* request);                             // pending
+    virtual int MakeAutoPlay(void* request);
     virtual int AssignBankerTeams();
     virtual int GetDealStartValue();
     virtual int GetMiddleDealIndex();
@@ -57,7 +56,7 @@ public:
     virtual int GetBankerChair();
     virtual int GetRandomChairAtEnd();
     virtual int GetBankerChairAtEnd();
-    virtual BOOL IsLeadTurn();                                           // pending
+    virtual BOOL IsLeadTurn();
     virtual int NextChairWithCards(int chair);
     virtual int Shuffle();
     virtual int BuildDeckFrom(const std::vector<int>& order);
@@ -103,21 +102,21 @@ public:
     virtual int GetCardCode(int suit, int rank);
     virtual BOOL MaskedEqual(DWORD a, DWORD b, DWORD mask);
     virtual int Reserved156();
-    virtual DWORD NextTurnState();                                       // pending
-    virtual int NextPlayer();                                            // pending
-    virtual int RecordPlay(int chair, const int* cards, int type);       // pending
+    virtual DWORD NextTurnState();
+    virtual int NextPlayer();
+    virtual int RecordPlay(int chair, const int* cards, int type);
     virtual int Reserved160();
-    virtual int GetTrickPoints(int ignored, const int* cards, int ignored2);   // pending
+    virtual int GetTrickPoints(int ignored, const int* cards, int ignored2);
     virtual int Reserved162();
-    virtual int AddTrickPoints(int ignored, const int* cards, int ignored2);   // pending
+    virtual int AddTrickPoints(int ignored, const int* cards, int ignored2);
     virtual int Reserved164();
-    virtual int GetCardPoints(int card);                                 // pending
-    virtual int CheckGameOver(int ignoredA, int ignoredB, int ignoredC); // pending
+    virtual int GetCardPoints(int card);
+    virtual int CheckGameOver(int ignoredA, int ignoredB, int ignoredC);
     virtual int PlaceBid(const void* bid, int* ended);
     virtual int EndBidding();
     virtual int Reserved169();
     virtual BOOL IsMoveTimedOut();
-    virtual int CheckPlay(int chair, const int* play, int count, int ignored, int* out);  // pending
+    virtual int CheckPlay(int chair, const int* play, int count, int ignored, int* out);
 
     // ---- plain helpers ----
     // The deal item of a card (the first with that code), or null.

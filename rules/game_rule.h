@@ -6,10 +6,9 @@
 //   game_rule.cpp      users, chairs, teams, turn clock, start and end
 //   game_scoring.cpp   base score, silver rate, caps, fees, levels, titles,
 //                      player rows and summaries
-//   pending_ops.cpp    the records (sizes and fills of the state, table data,
-//                      game start and result), CheckRoundEnd,
-//                      CalcLevelUnits, IsBankerKept, CalcScores
-//                      (records.cpp and hand_end.cpp take them over)
+//   records.cpp        the records (sizes and fills of the state, table data,
+//                      game start and result)
+//   hand_end.cpp       CheckRoundEnd, CalcLevelUnits, IsBankerKept, CalcScores
 #pragma once
 
 #include "cards.h"
@@ -65,16 +64,16 @@ public:
                           int p15MaxTableGames);
     virtual int EndGame(GameResultInfo* result, int context);
     virtual int SetChairReady(int chair);
-    virtual int GetStateSize();                                          // pending
-    virtual int FillState(void* record, int size, int chair, int noHand);  // pending
-    virtual int GetTableDataSize();                                      // pending
-    virtual int FillTableData(void* record, int size, int chair, int noHand);  // pending
-    virtual int GetGameStartSize();                                      // pending
-    virtual int FillGameStart(void* record, int size, int chair, int noHand);  // pending
-    virtual int GetResultSize();                                         // pending
-    virtual int FillResult(GameResultInfo* result, int contextA, int contextB);  // pending
+    virtual int GetStateSize();
+    virtual int FillState(void* record, int size, int chair, int noHand);
+    virtual int GetTableDataSize();
+    virtual int FillTableData(void* record, int size, int chair, int noHand);
+    virtual int GetGameStartSize();
+    virtual int FillGameStart(void* record, int size, int chair, int noHand);
+    virtual int GetResultSize();
+    virtual int FillResult(GameResultInfo* result, int contextA, int contextB);
     virtual int CheckMatchEnd(GameResultInfo* result, int ignored);
-    virtual int CheckRoundEnd(GameResultInfo* result);                   // pending
+    virtual int CheckRoundEnd(GameResultInfo* result);
     virtual int CanContinue();
 
     virtual int CountTeams();
@@ -105,8 +104,8 @@ public:
     virtual DWORD TouchTableState();
     virtual DWORD SetHoldFlag();
     virtual DWORD ClearHoldFlag();
-    virtual int CalcLevelUnits(GameResultInfo* result, int ignoredA, int ignoredB, int* units);  // pending
-    virtual BOOL IsBankerKept(GameResultInfo* result);                   // pending
+    virtual int CalcLevelUnits(GameResultInfo* result, int ignoredA, int ignoredB, int* units);
+    virtual BOOL IsBankerKept(GameResultInfo* result);
     virtual int Reserved57();
     virtual int Reserved58();
     virtual int CountChairAction(int chair);
@@ -130,7 +129,7 @@ public:
     virtual void ApplyNoChangeResult(GameResultInfo* result);
     virtual int FillPlayerRows(GameResultInfo* result, int a, PlayerRow* rows);
     virtual int GetPlayTime(int* seconds, int* minutes);
-    virtual int CalcScores(GameResultInfo* result, int ignored, int* scoreChanges, int* silverChanges);  // pending
+    virtual int CalcScores(GameResultInfo* result, int ignored, int* scoreChanges, int* silverChanges);
     virtual int AddScoreChanges(GameResultInfo* result);
 
     virtual BOOL IsMatchOver(int ignored, int rounds);

@@ -140,33 +140,34 @@ int CTrumpGameRule::AdjustLevel(int, int newLevel) { return newLevel; }
 
 // ---- red fives ----
 
+// Per chair, the swing of the red fives each chair lost: the loser -1 per
+// point of swing (2 a heart "5", 1 a diamond "5"), its two opponents +1, and
+// its partner -1 as well when partnerShares.
+static void RedFiveSwing(const int* heartsLost, const int* diamondsLost, bool partnerShares,
+                         int* out)
+{
+    for (int c = 0; c < RED_FIVE_CHAIRS; ++c)
+        out[c] = 0;
+    for (int c = 0; c < RED_FIVE_CHAIRS; ++c) {
+        int swing = 2 * heartsLost[c] + diamondsLost[c];
+        out[c] -= swing;
+        if (partnerShares)
+            out[(c + 2) % 4] -= swing;
+        out[(c + 1) % 4] += swing;
+        out[(c + 3) % 4] += swing;
+    }
+}
+
 void CRuleTable::RedFiveLevelSteps(int* deltas)
 {
-    if (!deltas)
-        return;
-    for (int c = 0; c < RED_FIVE_CHAIRS; ++c)
-        deltas[c] = 0;
-    for (int c = 0; c < RED_FIVE_CHAIRS; ++c) {
-        int swing = 2 * HeartFivesLost[c] + DiamondFivesLost[c];
-        deltas[c] -= swing;
-        deltas[(c + 2) % 4] -= swing;
-        deltas[(c + 1) % 4] += swing;
-        deltas[(c + 3) % 4] += swing;
-    }
+    if (deltas)
+        RedFiveSwing(HeartFivesLost, DiamondFivesLost, true, deltas);
 }
 
 void CRuleTable::RedFiveScore(int* scores)
 {
-    if (!scores)
-        return;
-    for (int c = 0; c < RED_FIVE_CHAIRS; ++c)
-        scores[c] = 0;
-    for (int c = 0; c < RED_FIVE_CHAIRS; ++c) {
-        int swing = 2 * HeartFivesLost[c] + DiamondFivesLost[c];
-        scores[c] -= swing;
-        scores[(c + 1) % 4] += swing;
-        scores[(c + 3) % 4] += swing;
-    }
+    if (scores)
+        RedFiveSwing(HeartFivesLost, DiamondFivesLost, false, scores);
 }
 
 // ---- the level change ----

@@ -32,6 +32,33 @@ void CopyInts(int32_t* dst, const int* src, int n)
         dst[i] = src[i];
 }
 
+// The fields the snapshot and the game start share, with the own hand.
+template <typename Record>
+void FillCommonFields(CRuleTable& t, Record& r, int chair, int noHand)
+{
+    r.nGameNumber = t.nGameNumber;
+    r.nTargetLevel = t.nTargetLevel;
+    r.nSilverRate = t.nSilverRate;
+    r.nBaseScore = t.nBaseScore;
+    r.nBanker = t.nBanker;
+    r.nCurrentChair = t.GetCurrentChair();
+    r.nFirstDealChair = t.nFirstDealChair;
+    r.nFirstPlayChair = t.nFirstPlayChair;
+    r.nTrumpSuit = t.nTrumpSuit;
+    r.nLevel = t.nLevel;
+    CopyInts(r.Levels, t.Levels, 8);
+    r.nMoveSeconds = t.nMoveSeconds;
+    r.nCallTrumpSeconds = t.nCallTrumpSeconds;
+    r.nStartValue80 = t.nStartValue80;
+    r.nStartValue84 = t.nStartValue84;
+    r.nStartValue88 = t.nStartValue88;
+    r.bAnyBit4000 = AnyHasBits(t.ChairAttributes, t.nChairCount, ATTR_BIT4000) ? 1 : 0;
+    if (!noHand && chair >= 0 && chair < t.nChairCount)
+        t.GetHandCards(chair, r.Hand, HAND_LIST_LEN);
+    else
+        FillList(r.Hand, HAND_LIST_LEN, NO_CARD);
+}
+
 }  // namespace
 
 // ---- sizes ----
@@ -57,23 +84,8 @@ int CRuleTable::FillTableData(void* record, int size, int chair, int noHand)
         return 0;
     TableSnapshotInfo r;
     std::memset(&r, 0, sizeof(r));
-    r.nGameNumber = nGameNumber;
-    r.nTargetLevel = nTargetLevel;
-    r.nSilverRate = nSilverRate;
-    r.nBaseScore = nBaseScore;
-    r.nBanker = nBanker;
-    r.nCurrentChair = GetCurrentChair();
+    FillCommonFields(*this, r, chair, noHand);
     r.dwTableFlags = (int32_t)dwTableFlags;
-    r.nFirstDealChair = nFirstDealChair;
-    r.nFirstPlayChair = nFirstPlayChair;
-    r.nTrumpSuit = nTrumpSuit;
-    r.nLevel = nLevel;
-    r.nMoveSeconds = nMoveSeconds;
-    r.nCallTrumpSeconds = nCallTrumpSeconds;
-    r.nStartValue80 = nStartValue80;
-    r.nStartValue84 = nStartValue84;
-    r.nStartValue88 = nStartValue88;
-    r.bAnyBit4000 = AnyHasBits(ChairAttributes, nChairCount, ATTR_BIT4000) ? 1 : 0;
     if (nLastCaller >= 0 && nLastCaller < MAX_CHAIRS) {
         r.nCaller = nLastCaller;
         r.nCalledCard = Calls[nLastCaller].nCard;
@@ -109,11 +121,6 @@ int CRuleTable::FillTableData(void* record, int size, int chair, int noHand)
         r.DiamondFivesLost[c] = DiamondFivesLost[c];
         r.HandCount[c] = GetHandCount(c);
     }
-    CopyInts(r.Levels, Levels, 8);
-    if (!noHand && ValidChair(chair))
-        GetHandCards(chair, r.Hand, HAND_LIST_LEN);
-    else
-        FillList(r.Hand, HAND_LIST_LEN, NO_CARD);
     for (int j = 0; j < 4; ++j)
         CopyInts(r.History[j], History[j], 100);
     CopyInts(r.Totals, Totals, 4);
@@ -129,28 +136,8 @@ int CRuleTable::FillGameStart(void* record, int size, int chair, int noHand)
         return 0;
     GameStartInfo r;
     std::memset(&r, 0, sizeof(r));
-    r.nGameNumber = nGameNumber;
-    r.nTargetLevel = nTargetLevel;
-    r.nSilverRate = nSilverRate;
-    r.nBaseScore = nBaseScore;
-    r.nBanker = nBanker;
-    r.nCurrentChair = GetCurrentChair();
-    r.nFirstDealChair = nFirstDealChair;
-    r.nFirstPlayChair = nFirstPlayChair;
-    r.nTrumpSuit = nTrumpSuit;
-    r.nLevel = nLevel;
-    CopyInts(r.Levels, Levels, 8);
-    r.nMoveSeconds = nMoveSeconds;
-    r.nCallTrumpSeconds = nCallTrumpSeconds;
-    r.nStartValue80 = nStartValue80;
-    r.nStartValue84 = nStartValue84;
-    r.nStartValue88 = nStartValue88;
+    FillCommonFields(*this, r, chair, noHand);
     r.nLastLevelChange = nLastLevelChange;
-    r.bAnyBit4000 = AnyHasBits(ChairAttributes, nChairCount, ATTR_BIT4000) ? 1 : 0;
-    if (!noHand && ValidChair(chair))
-        GetHandCards(chair, r.Hand, HAND_LIST_LEN);
-    else
-        FillList(r.Hand, HAND_LIST_LEN, NO_CARD);
     CopyInts(r.Bottom, Bottom, 6);
     Store(record, size, r);
     return 1;

@@ -6,11 +6,13 @@
 //   rule_table.cpp    construction, reset, teams, bankers, trump classes,
 //                     trump order and adjacency of this variant, filters,
 //                     GetCount, BuildDeck
-//   pending_ops.cpp   the records, the end of hand, levels and red fives,
-//                     RecordPlay, CheckGameOver, DecideTrump, GetListSuit,
-//                     CountFaceInList, IsThrowSafe (records.cpp,
-//                     hand_end.cpp, trump_tricks.cpp, trump_calls.cpp,
-//                     trump_follow.cpp and trump_play.cpp take them over)
+//   records.cpp       the records, the result (scored once per hand) and
+//                     StartGame, which opens the next hand's result
+//   hand_end.cpp      the end of hand, levels and red fives
+//   trump_tricks.cpp  RecordPlay (red fives), CheckGameOver
+//   trump_calls.cpp   DecideTrump, the bottom multiplier, the trump suits
+//   trump_follow.cpp  GetListSuit, CountFaceInList
+//   trump_play.cpp    IsThrowSafe
 #pragma once
 
 #include "trump_game_rule.h"
@@ -58,7 +60,7 @@ public:
                int nBidDefault, int nCallTrumpSeconds, int nStartValue80, int nPointsPerLevel,
                int nDefenderWinPoints, int nLowestLevel, int nHighestLevel);
 
-    // ---- overrides (pending ones are implemented elsewhere, see above) ----
+    // ---- overrides ----
     ~CRuleTable() override;
     void Reset(int full) override;
     int SetupGame() override;
@@ -67,43 +69,43 @@ public:
                   int p8FeeAmount, int p9RateCap, int p10PlayTimeCap, int p11BaseScore,
                   int p12MinScore, int p13MaxScore, int p14MaxPlayerGames,
                   int p15MaxTableGames) override;  // records.cpp: opens a new result
-    int GetTableDataSize() override;                                     // pending
-    int FillTableData(void* record, int size, int chair, int noHand) override;  // pending
-    int GetGameStartSize() override;                                     // pending
-    int FillGameStart(void* record, int size, int chair, int noHand) override;  // pending
-    int GetResultSize() override;                                        // pending
-    int FillResult(GameResultInfo* result, int contextA, int contextB) override;  // pending
-    int CheckRoundEnd(GameResultInfo* result) override;                  // pending
+    int GetTableDataSize() override;
+    int FillTableData(void* record, int size, int chair, int noHand) override;
+    int GetGameStartSize() override;
+    int FillGameStart(void* record, int size, int chair, int noHand) override;
+    int GetResultSize() override;
+    int FillResult(GameResultInfo* result, int contextA, int contextB) override;
+    int CheckRoundEnd(GameResultInfo* result) override;
     int AssignTeams() override;
     BOOL IsSameTeam(int a, int b) override;
     int GetFirstBanker() override;
     int GetNextBanker(GameResultInfo* result) override;
-    int CalcLevelUnits(GameResultInfo* result, int ignoredA, int ignoredB, int* units) override;  // pending
-    int CalcScores(GameResultInfo* result, int ignored, int* scoreChanges, int* silverChanges) override;  // pending
+    int CalcLevelUnits(GameResultInfo* result, int ignoredA, int ignoredB, int* units) override;
+    int CalcScores(GameResultInfo* result, int ignored, int* scoreChanges, int* silverChanges) override;
     int GetSuit(int code) override;
     int GetRank(int code) override;
-    int RecordPlay(int chair, const int* cards, int type) override;      // pending
-    int CheckGameOver(int ignoredA, int ignoredB, int ignoredC) override;  // pending
-    int GetBottomMultiplier() override;                                  // pending
-    int ApplyLevelChange(GameResultInfo* result, int ignored, int* won, int* wraps) override;  // pending
-    int GetLevelSteps(GameResultInfo* result, int ignored, int* won) override;  // pending
-    int RaiseLevel(int chair, int steps, int* wraps) override;           // pending
-    BOOL IsMustPlayLevel(int level) override;                            // pending
-    int GetInitialTrumpSuit() override;                                  // pending
-    int GetNewTrumpSuit() override;                                      // pending
-    int DecideTrump() override;                                          // pending
+    int RecordPlay(int chair, const int* cards, int type) override;
+    int CheckGameOver(int ignoredA, int ignoredB, int ignoredC) override;
+    int GetBottomMultiplier() override;
+    int ApplyLevelChange(GameResultInfo* result, int ignored, int* won, int* wraps) override;
+    int GetLevelSteps(GameResultInfo* result, int ignored, int* won) override;
+    int RaiseLevel(int chair, int steps, int* wraps) override;
+    BOOL IsMustPlayLevel(int level) override;
+    int GetInitialTrumpSuit() override;
+    int GetNewTrumpSuit() override;
+    int DecideTrump() override;
     BOOL IsTrump(int s, int r, int flag, int t, int l) override;
     int CompareTrumps(int s1, int r1, int s2, int r2, int c, int d, int t, int l) override;
     BOOL AreTrumpsAdjacent(int s1, int r1, int s2, int r2, int d, int t, int l) override;
 
     // ---- slot order ----
-    virtual int GetListSuit(const int* list, int n, int t, int l);                 // pending
+    virtual int GetListSuit(const int* list, int n, int t, int l);
     virtual int GetTrumpClass(int s, int r, int flag, int t, int l);
     virtual int FilterTrumpCounts(const int* counts, int* out, int t, int l);
     virtual int FilterTrumpList(const int* list, int* out, int t, int l);
     virtual int FilterSuitCounts(const int* counts, int* out, int ignored, int s, int t, int l);
     virtual int FilterSuitList(const int* list, int* out, int max, int s, int t, int l);
-    virtual int CountFaceInList(const int* list, int n, int face);                 // pending
+    virtual int CountFaceInList(const int* list, int n, int face);
     virtual int GetCount(const int* counts, int face);
     virtual BOOL IsLevelCard(int s, int r, int flag, int t, int l);
     virtual BOOL IsSpecialThree(int s, int r, int flag, int t, int l);
@@ -112,7 +114,7 @@ public:
     virtual BOOL IsDiamondFive(int s, int r, int flag, int t, int l);
     virtual int BuildDeck(const int (*hands)[HAND_LIST_LEN], const int* bottom);
 
-    // ---- plain operations (pending) ----
+    // ---- plain operations ----
     BOOL IsThrowSafe(const int* throwList, const int* othersList, int n, int t, int l);
     int CountRedFives(const int* bottom, int* diamondFives);
     int LowerLevel(int chair, int steps);

@@ -53,6 +53,9 @@ class CSeatPlayer : public CRulePlayer {};
 CSelfPlay::CSelfPlay(uint32_t seed)
     : m_rng(seed),
       m_checkEveryPlay(TRUE),
+      m_variedLeads(FALSE),
+      m_throws(0),
+      m_refusedThrows(0),
       m_hands(0),
       m_plays(0),
       m_failures(0),
@@ -205,6 +208,54 @@ BOOL CSelfPlay::Bury()
     return CheckCards();
 }
 
+// A lead of several cards for the varied seats: a tractor, a tuple or all
+// cards of one suit (a throw that may be refused); 0 when none was chosen.
+int CSelfPlay::ChooseLead(int chair, int* cards)
+{
+    CRuleTable& t = m_table;
+    int hand[PLAY_LIST_LEN];
+    int n = t.GetHandCards(chair, hand, PLAY_LIST_LEN);
+    if (n == 0)
+        return 0;
+    int suit = t.GetPlaySuit(hand[m_rng() % n], t.nTrumpSuit, t.nLevel);
+    CardCounts counts = {};
+    for (int i = 0; i < n; ++i)
+        if (t.GetPlaySuit(hand[i], t.nTrumpSuit, t.nLevel) == suit)
+            ++counts[GetCardFaceOf(hand[i])];
+    CardCounts pick = {};
+    int length = 0;
+    BOOL found = FALSE;
+    switch (m_rng() % 4) {
+    case 0:
+        found = t.FindTractorWrapped(2, 3, counts, suit, pick, 0, &length, t.nTrumpSuit, t.nLevel) ||
+                t.FindTractorWrapped(2, 2, counts, suit, pick, 0, &length, t.nTrumpSuit, t.nLevel);
+        break;
+    case 1:
+        found = t.FindTuple(3, counts, suit, pick, 0, t.nTrumpSuit, t.nLevel) ||
+                t.FindTuple(2, counts, suit, pick, 0, t.nTrumpSuit, t.nLevel);
+        break;
+    case 2:
+        std::memcpy(pick, counts, sizeof(pick));
+        found = TRUE;
+        break;
+    default:
+        return 0;
+    }
+    if (!found)
+        return 0;
+    int count = 0;
+    for (int i = 0; i < PLAY_LIST_LEN; ++i)
+        cards[i] = NO_CARD;
+    for (int i = 0; i < n && count < 12; ++i) {
+        int face = GetCardFaceOf(hand[i]);
+        if (pick[face] > 0) {
+            --pick[face];
+            cards[count++] = hand[i];
+        }
+    }
+    return count;
+}
+
 BOOL CSelfPlay::PlayOne()
 {
     CRuleTable& t = m_table;
@@ -223,6 +274,27 @@ BOOL CSelfPlay::PlayOne()
     int verdict = t.CheckPlay(chair, cards, count, 0, out);
     if (verdict != 1)
         return Fail("auto play refused", verdict);
+    if (lead && m_variedLeads) {
+        int chosen[PLAY_LIST_LEN];
+        int n = ChooseLead(chair, chosen);
+        if (n > 0) {
+            verdict = t.CheckPlay(chair, chosen, n, 0, out);
+            if (verdict == -1) {
+                // a refused throw: the cards named instead must be playable
+                ++m_refusedThrows;
+                std::memcpy(chosen, out, sizeof(chosen));
+                n = CountValid(chosen, PLAY_LIST_LEN);
+                if (n == 0 || t.CheckPlay(chair, chosen, n, 0, out) != 1)
+                    return Fail("cards named for a refused throw", n);
+            } else if (verdict != 1) {
+                return Fail("lead refused", verdict);
+            } else if (t.GetPlayType(chosen, PLAY_LIST_LEN, t.nTrumpSuit, t.nLevel) == PLAY_THROW) {
+                ++m_throws;
+            }
+            std::memcpy(cards, chosen, sizeof(cards));
+            count = n;
+        }
+    }
     if (!lead) {
         int hand[PLAY_LIST_LEN];
         t.GetHandCards(chair, hand, PLAY_LIST_LEN);
@@ -230,7 +302,7 @@ BOOL CSelfPlay::PlayOne()
                            t.PlayCards[0], t.nTrumpSuit, t.nLevel))
             return Fail("auto follow refused", count);
     }
-    int type = GetInt(req, 80);
+    int type = t.GetPlayType(cards, PLAY_LIST_LEN, t.nTrumpSuit, t.nLevel);
     t.RemovePlayedCards(chair, cards);
     t.RecordPlay(chair, cards, type);
     int lastPlay = t.nPlaysInTrick == 3;
@@ -442,7 +514,8 @@ BOOL CSelfPlay::PlayHand(const int* deck)
     int failuresBefore = m_failures;
     if (!Start(deck) || !RunCalls() || !Bury())
         return FALSE;
-    for (int i = 0; i < 156; ++i) {
+    // 156 plays of single leads, fewer with longer leads
+    for (int i = 0; i < 156 && m_table.nGameOverCode != 1; ++i) {
         if (!PlayOne())
             return FALSE;
     }

@@ -21,6 +21,9 @@ public:
 
     // Turns the per-play checks off (for timing the engine alone).
     void SetCheckEveryPlay(BOOL on) { m_checkEveryPlay = on; }
+    // Leaders sometimes lead tractors, tuples or throws instead of the
+    // automatic single.
+    void SetVariedLeads(BOOL on) { m_variedLeads = on; }
 
     int HandsPlayed() const { return m_hands; }
     int PlaysMade() const { return m_plays; }
@@ -32,6 +35,9 @@ public:
     int CounterCalls() const { return m_counterCalls; }
     int DefenderWins() const { return m_defenderWins; }
     int RoundEnds() const { return m_roundEnds; }
+    // Throws accepted / refused (with the cards to play instead).
+    int Throws() const { return m_throws; }
+    int RefusedThrows() const { return m_refusedThrows; }
     CRuleTable& Table() { return m_table; }
 
 private:
@@ -40,6 +46,7 @@ private:
     BOOL RunCalls();
     BOOL Bury();
     BOOL PlayOne();
+    int ChooseLead(int chair, int* cards);
     BOOL CheckCards();
     BOOL CheckPoints();
     BOOL FinishHand();
@@ -47,6 +54,9 @@ private:
     CRuleTable m_table;
     std::mt19937 m_rng;
     BOOL m_checkEveryPlay;
+    BOOL m_variedLeads;
+    int m_throws;
+    int m_refusedThrows;
     int m_hands;
     int m_plays;
     int m_failures;

@@ -7,13 +7,13 @@
 //                        lowest faces, CompareSuits, IsTrump, IsTrumpGroup,
 //                        reset, start and end of a game, running state,
 //                        match end, time-outs
-//   pending_ops.cpp      everything marked "pending" below; they move to
-//                        trump_play.cpp (classification, tuples, tractors,
-//                        throws), trump_follow.cpp (follow checks, hints,
-//                        effective suits, points, component sets),
-//                        trump_calls.cpp (calls, trump, bottom),
-//                        trump_tricks.cpp (tricks, winners, auto play) and
-//                        hand_end.cpp (end of hand, levels, next banker)
+//   trump_play.cpp       classification, tuples, tractors, throws, CheckPlay
+//   trump_follow.cpp     follow checks, hints, effective suits, points,
+//                        component sets
+//   trump_calls.cpp      calls, trump, bottom, the start levels of a game
+//   trump_tricks.cpp     tricks, winners, turns, points, auto play
+//   hand_end.cpp         end of hand, levels, next banker, units
+//   records.cpp          the state record and the result
 #pragma once
 
 #include "card_game_rule.h"
@@ -62,29 +62,29 @@ public:
                   int p12MinScore, int p13MaxScore, int p14MaxPlayerGames,
                   int p15MaxTableGames) override;
     int EndGame(GameResultInfo* result, int context) override;
-    int GetStateSize() override;                                         // pending
-    int FillState(void* record, int size, int chair, int noHand) override;  // pending
-    int GetResultSize() override;                                        // pending
-    int FillResult(GameResultInfo* result, int contextA, int contextB) override;  // pending
+    int GetStateSize() override;
+    int FillState(void* record, int size, int chair, int noHand) override;
+    int GetResultSize() override;
+    int FillResult(GameResultInfo* result, int contextA, int contextB) override;
     int CheckMatchEnd(GameResultInfo* result, int ignored) override;
-    int CheckRoundEnd(GameResultInfo* result) override;                  // pending
+    int CheckRoundEnd(GameResultInfo* result) override;
     int CanContinue() override;
     DWORD EnterRunningState() override;
-    int CalcLevelUnits(GameResultInfo* result, int ignoredA, int ignoredB, int* units) override;  // pending
-    BOOL IsBankerKept(GameResultInfo* result) override;                  // pending
+    int CalcLevelUnits(GameResultInfo* result, int ignoredA, int ignoredB, int* units) override;
+    BOOL IsBankerKept(GameResultInfo* result) override;
     BOOL IsMatchOver(int ignored, int rounds) override;
     int FindTimedOutChair(int defaultChair, int seconds) override;
-    int MakeAutoPlay(void* request) override;                            // pending
+    int MakeAutoPlay(void* request) override;
     int GetCardCode(int suit, int rank) override;
-    DWORD NextTurnState() override;                                      // pending
-    int NextPlayer() override;                                           // pending
-    int RecordPlay(int chair, const int* cards, int type) override;      // pending
-    int AddTrickPoints(int ignored, const int* cards, int ignored2) override;  // pending
-    int GetCardPoints(int card) override;                                // pending
-    int CheckGameOver(int ignoredA, int ignoredB, int ignoredC) override;  // pending
-    int CheckPlay(int chair, const int* play, int count, int ignored, int* out) override;  // pending
+    DWORD NextTurnState() override;
+    int NextPlayer() override;
+    int RecordPlay(int chair, const int* cards, int type) override;
+    int AddTrickPoints(int ignored, const int* cards, int ignored2) override;
+    int GetCardPoints(int card) override;
+    int CheckGameOver(int ignoredA, int ignoredB, int ignoredC) override;
+    int CheckPlay(int chair, const int* play, int count, int ignored, int* out) override;
 
-    // ---- slot order: hand end, calls, bottom (pending) ----
+    // ---- slot order: hand end, calls, bottom ----
     virtual BOOL DefendersWonLastTrick();
     virtual int ChooseNextBanker(GameResultInfo* result, int ignored, int defendersWon);
     virtual int GetBottomMultiplier();
@@ -114,7 +114,7 @@ public:
     virtual int GiveBottomToBanker();
     virtual int BuryBottom(const void* request);
 
-    // ---- slot order: classification and follows (pending unless noted) ----
+    // ---- slot order: classification and follows ----
     virtual int GetLeadType(const int* list, int n, int t, int l);
     virtual int GetPlayType(const int* list, int n, int t, int l);
     virtual int TractorTypeOf(int k);
@@ -171,14 +171,14 @@ public:
                                  int t, int l);
     virtual int CompareThrowFollow(int n, const int* throwList, int throwType,
                                    const int* followList, int followType, int* component,
-                                   int* componentType, int t, int l);                     // pending
+                                   int* componentType, int t, int l);
     virtual BOOL CheckFollowPatternCounts(const int* leadCounts, int ledSuit,
                                           const int* handCounts, int* playCounts, int hint,
-                                          int t, int l);                                   // pending
+                                          int t, int l);
     virtual BOOL CheckFollowPattern(const int* leadList, int n, int ledSuit,
                                     const int* handCounts, int* playCounts, int hint, int t,
-                                    int l);                                                // pending
-    // component sets (pending)
+                                    int l);
+    // component sets
     virtual int SplitComponents(const int* counts, int s, ComponentSet* set, int t, int l);
     virtual void FreeComponents(ComponentSet* set);
     virtual BOOL HasComponent(const ComponentSet* set, int g, int k);

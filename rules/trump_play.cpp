@@ -333,54 +333,43 @@ BOOL CTrumpGameRule::CheckLeadComponents(const int* throwCounts, int chair,
     CardCounts rest;
     CopyCounts(rest, throwCounts);
     bool beatenAny = false;
+    // Whether some hand's best tractor (or tuple) of width k beats comp; a
+    // beaten component is what the thrower must play in mode 1.
+    auto check = [&](const int* comp, int k, bool tractor) {
+        for (int c = 0; c < nChairCount; ++c) {
+            if (skipThrower && c == chair)
+                continue;
+            CardCounts mine, best;
+            CopyCounts(mine, held[c]);
+            int olen = 0;
+            bool beats =
+                tractor ? FindTractorWrapped(TractorLengths[k], k, mine, s, best, 0, &olen, t, l) &&
+                              CompareByHighestFace(comp, best, t, l) < 0
+                        : FindTuple(k, mine, s, best, 0, t, l) &&
+                              CompareByFirstFace(comp, best, t, l) < 0;
+            if (beats) {
+                beatenAny = true;
+                if (mode == 1 && out)
+                    TakeCardsByCounts(comp, out, chair);
+                return;
+            }
+        }
+    };
     int top = nDeckCount < 15 ? nDeckCount : 15;
     for (int k = top; k >= 2; --k) {
         if (TractorLengths[k] <= 0)
             continue;
-        for (;;) {
-            CardCounts comp;
-            int len = 0;
-            if (!FindTractorWrapped(TractorLengths[k], k, rest, s, comp, 1, &len, t, l))
-                break;
-            bool beaten = false;
-            for (int c = 0; c < nChairCount && !beaten; ++c) {
-                if (skipThrower && c == chair)
-                    continue;
-                CardCounts mine, best;
-                CopyCounts(mine, held[c]);
-                int olen = 0;
-                if (FindTractorWrapped(TractorLengths[k], k, mine, s, best, 0, &olen, t, l) &&
-                    CompareByHighestFace(comp, best, t, l) < 0)
-                    beaten = true;
-            }
-            if (beaten) {
-                beatenAny = true;
-                if (mode == 1 && out)
-                    TakeCardsByCounts(comp, out, chair);
-            }
+        CardCounts comp;
+        int len = 0;
+        while (FindTractorWrapped(TractorLengths[k], k, rest, s, comp, 1, &len, t, l)) {
+            check(comp, k, true);
+            len = 0;
         }
     }
     for (int k = top; k >= 1; --k) {
-        for (;;) {
-            CardCounts comp;
-            if (!FindTuple(k, rest, s, comp, 1, t, l))
-                break;
-            bool beaten = false;
-            for (int c = 0; c < nChairCount && !beaten; ++c) {
-                if (skipThrower && c == chair)
-                    continue;
-                CardCounts mine, best;
-                CopyCounts(mine, held[c]);
-                if (FindTuple(k, mine, s, best, 0, t, l) &&
-                    CompareByFirstFace(comp, best, t, l) < 0)
-                    beaten = true;
-            }
-            if (beaten) {
-                beatenAny = true;
-                if (mode == 1 && out)
-                    TakeCardsByCounts(comp, out, chair);
-            }
-        }
+        CardCounts comp;
+        while (FindTuple(k, rest, s, comp, 1, t, l))
+            check(comp, k, false);
     }
     if (mode == 0)
         return beatenAny ? FALSE : TRUE;

@@ -46,3 +46,19 @@ TEST(SelfPlay, FixedDecks)
     }
     EXPECT_EQ(play.HandsPlayed(), 30);
 }
+
+// Leaders that also lead tractors, tuples and throws; refused throws are
+// played with the cards the table names instead.
+TEST(SelfPlay, VariedLeadsWithThrows)
+{
+    CSelfPlay play(777);
+    play.SetVariedLeads(TRUE);
+    for (int i = 0; i < 300; ++i) {
+        if (!play.PlayHand())
+            break;
+    }
+    EXPECT_EQ(play.Failures(), 0) << play.FirstFailure();
+    EXPECT_EQ(play.HandsPlayed(), 300);
+    EXPECT_GT(play.Throws(), 0);
+    EXPECT_GT(play.RefusedThrows(), 0);
+}
