@@ -412,11 +412,14 @@ int CGameServer::OnEnterGame(Connection& c, const CBody& b, Reply& r)
     const int user = b.Get(off::EnterUserId);
     const int chair = b.Get(off::EnterChair);
     const bool looker = b.Get(off::EnterLooker) != 0;
-    if (user == 0 || chair < 0 || chair >= 4) return RC_ENTER_FAILED;
+    // User ids are positive (the server's own chairs use negative ones).
+    if (user <= 0 || chair < 0 || chair >= 4) return RC_ENTER_FAILED;
     for (auto& entry : m_conns) {
         const Connection& other = *entry.second;
         if (other.nId != c.nId && other.bEntered && !other.bLeft && other.nUserId == user) return RC_EXISTS;
     }
+    for (int i = 0; i < 4; ++i)
+        if (m_seats[i].nUserId == user && (looker || i != chair)) return RC_EXISTS;  // a dropped player elsewhere
     if (looker) {
         int lookers = 0;
         for (auto& entry : m_conns)

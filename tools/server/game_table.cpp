@@ -201,7 +201,7 @@ int CGameServer::CallFor(int chair, int card, int copies)
     state.Set(off::CsCallCard, card);
     state.Set(off::CsShown, copies);
     state.Set(off::CsRestartClock, 1);
-    NotifyAll(NTF_CALL_STATE, state);
+    NotifyAll(NTF_CALL_STATE, state, m_seats[chair].nConn);  // the caller shows its call from the reply
     m_phaseStart = NowMs() - m_settings.nDealMs;  // the call window starts again
     return 1;
 }

@@ -37,6 +37,13 @@ TEST_F(ServerFixture, FrameworkDialogue)
     std::unique_ptr<CTestClient> same = NewClient(101, 2);
     ASSERT_TRUE(same->EnterGame(&code, &reply));
     EXPECT_EQ(RC_EXISTS, code);
+    // No user id, a negative one, a chair outside the table.
+    const int badEntries[][2] = {{0, 2}, {-3, 2}, {104, 4}, {104, -1}};
+    for (const auto& e : badEntries) {
+        std::unique_ptr<CTestClient> bad = NewClient(e[0], e[1]);
+        ASSERT_TRUE(bad->EnterGame(&code, &reply));
+        EXPECT_EQ(RC_ENTER_FAILED, code) << e[0] << " " << e[1];
+    }
 
     ASSERT_TRUE(a->Request(REQ_QUERY_GAME_RUNNING, a->Identity(TABLE_REQUEST_SIZE), true, &code));
     EXPECT_EQ(RC_OK, code);
@@ -328,6 +335,9 @@ TEST_F(ServerFixture, DroppedSeatIsPlayedAndGetsItsSnapshotBack)
     CBody snap;
     ASSERT_TRUE(thief->EnterGame(&code, &snap));
     EXPECT_EQ(RC_ENTER_FAILED, code);
+    std::unique_ptr<CTestClient> elsewhere = NewClient(602, 0);
+    ASSERT_TRUE(elsewhere->EnterGame(&code, &snap));
+    EXPECT_EQ(RC_EXISTS, code);
     std::unique_ptr<CTestClient> back = Seat(602, 3, &snap);
     ASSERT_EQ(static_cast<int>(sizeof(TableSnapshotInfo)), snap.Size());
     TableSnapshotInfo info;

@@ -123,17 +123,23 @@ TEST_F(ServerFixture, CallsCounterCallsAndTheDecidedTrump)
         EXPECT_EQ(RC_OK, code);
         ASSERT_TRUE(one.Request(REQ_CALL_TRUMP, CallBody(one, single, 1), true, &code));
         EXPECT_EQ(RC_FAILED, code);
+        // Each call goes to everybody but its caller, who shows it from the reply.
         for (int i = 0; i < 4; ++i) {
             CBody cs;
-            ASSERT_TRUE(seats[i]->NextNotify(NTF_CALL_STATE, &cs));
-            EXPECT_EQ(singleChair, cs.Get(off::CsCaller));
-            EXPECT_EQ(1, cs.Get(off::CsShown));
-            ASSERT_TRUE(seats[i]->NextNotify(NTF_CALL_STATE, &cs));
-            EXPECT_EQ(pairChair, cs.Get(off::CsCaller));
-            EXPECT_EQ(pairCard, cs.Get(off::CsCallCard));
-            EXPECT_EQ(2, cs.Get(off::CsShown));
-            EXPECT_NE(0, cs.Get(off::CsRestartClock));
-            EXPECT_FALSE(seats[i]->NextNotify(NTF_TRUMP_DECIDED, nullptr, 50));  // nobody passed yet
+            if (i != singleChair) {
+                ASSERT_TRUE(seats[i]->NextNotify(NTF_CALL_STATE, &cs));
+                EXPECT_EQ(singleChair, cs.Get(off::CsCaller));
+                EXPECT_EQ(1, cs.Get(off::CsShown));
+            }
+            if (i != pairChair) {
+                ASSERT_TRUE(seats[i]->NextNotify(NTF_CALL_STATE, &cs));
+                EXPECT_EQ(pairChair, cs.Get(off::CsCaller));
+                EXPECT_EQ(pairCard, cs.Get(off::CsCallCard));
+                EXPECT_EQ(2, cs.Get(off::CsShown));
+                EXPECT_NE(0, cs.Get(off::CsRestartClock));
+            }
+            EXPECT_FALSE(seats[i]->NextNotify(NTF_CALL_STATE, nullptr, 50)) << i;
+            EXPECT_FALSE(seats[i]->NextNotify(NTF_TRUMP_DECIDED, nullptr, 0));  // nobody passed yet
         }
         for (int i = 0; i < 4; ++i) ASSERT_TRUE(seats[i]->Request(REQ_CALL_TRUMP, CallBody(*seats[i], 0, 0), true));
         for (int i = 0; i < 4; ++i) {
