@@ -1,0 +1,43 @@
+// The server's settings: command line and settings file.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// The deployment's message key; the client's default setting is the same.
+extern const uint8_t kDefaultMessageKey[16];
+constexpr int kDefaultServerPort = 31118;
+
+struct CServerSettings {
+    int nPort = kDefaultServerPort;      // 0: any free port (tests)
+    uint8_t Key[16];
+    int nMoveSeconds = 30;               // GameStartInfo +72
+    int nCallSeconds = 5;                // +76
+    int nBottomSeconds = 40;             // +80
+    int nAutoHost = 4;                   // +84
+    int nVersionMajor = 12;
+    int nVersionMinor = 0;
+    std::vector<int> FixedDeck;          // empty: shuffled decks
+    bool bSeedSet = false;
+    uint32_t nSeed = 0;
+    bool bLog = false;                   // one stdout line per message in and out
+    int nAutoDelayMs = 1000;             // an automatic seat acts this long after its turn began
+    int nGraceMs = 10000;                // a connected seat's time-out: its seconds plus this
+    int nDealMs = 5000;                  // the clients' deal animation, before the call window
+    int nMaxLookers = 16;
+
+    CServerSettings();
+};
+
+// Reads "--name value" options (and "--settings FILE", read where it
+// stands, so later options override it). 1 on success; 0 with error set.
+int ParseServerArgs(int argc, const char* const* argv, CServerSettings& s, std::string& error);
+// Reads section [SERVER] of an INI file with the same names as the options.
+int LoadServerSettingsFile(const char* path, CServerSettings& s, std::string& error);
+// The test deal file: [Card] Made non-zero and Total "n|n|...|"; the deck
+// must name every one of the 162 cards once. 1 on success.
+int LoadTestDeck(const char* path, std::vector<int>& deck, std::string& error);
+// 32 hex digits -> 16 bytes; 1 on success.
+int ParseHexKey(const char* text, uint8_t key[16]);
+const char* ServerUsage();
