@@ -8,14 +8,6 @@
 #include <cstdlib>
 #include <cstring>
 
-const uint8_t kDefaultMessageKey[16] = {0x4b, 0x6f, 0x62, 0x75, 0x21, 0x53, 0x65, 0x72,
-                                        0x76, 0x65, 0x72, 0x4b, 0x65, 0x79, 0x31, 0x32};
-
-CServerSettings::CServerSettings()
-{
-    memcpy(Key, kDefaultMessageKey, sizeof Key);
-}
-
 namespace {
 
 bool ParseInt(const char* text, long lo, long hi, int& out)
@@ -71,6 +63,7 @@ int ApplyOption(const char* name, const char* value, CServerSettings& s, std::st
             error = "--key needs 32 hex digits";
             return 0;
         }
+        s.bKeySet = true;
         return 1;
     }
     if (strcmp(name, "seed") == 0) {

@@ -5,13 +5,15 @@
 #include <string>
 #include <vector>
 
-// The deployment's message key; the client's default setting is the same.
-extern const uint8_t kDefaultMessageKey[16];
 constexpr int kDefaultServerPort = 31118;
+// The deployment's settings beside the program: [SERVER] Key= holds the
+// message key, which must equal the client's setting.
+constexpr const char* kServerSettingsFile = "kobu_server.ini";
 
 struct CServerSettings {
     int nPort = kDefaultServerPort;      // 0: any free port (tests)
-    uint8_t Key[16];
+    uint8_t Key[16] = {};
+    bool bKeySet = false;                // a key came from the settings or --key
     int nMoveSeconds = 30;               // GameStartInfo +72
     int nCallSeconds = 5;                // +76
     int nBottomSeconds = 40;             // +80
@@ -27,7 +29,6 @@ struct CServerSettings {
     int nDealMs = 5000;                  // the clients' deal animation, before the call window
     int nMaxLookers = 16;
 
-    CServerSettings();
 };
 
 // Reads "--name value" options (and "--settings FILE", read where it

@@ -29,6 +29,9 @@ protected:
     static CServerSettings TestSettings()
     {
         CServerSettings s;
+        const uint8_t key[16] = {0x10, 0x32, 0x54, 0x76, 0x98, 0xba, 0xdc, 0xfe, 1, 2, 3, 4, 5, 6, 7, 8};
+        memcpy(s.Key, key, sizeof key);
+        s.bKeySet = true;
         s.bSeedSet = true;
         s.nSeed = 7;
         s.nAutoDelayMs = 0;

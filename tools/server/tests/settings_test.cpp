@@ -23,13 +23,14 @@ TEST(ServerSettings, CommandLineOverridesDefaults)
 {
     CServerSettings s;
     EXPECT_EQ(31118, s.nPort);
-    EXPECT_EQ(0, memcmp(s.Key, kDefaultMessageKey, 16));
+    EXPECT_FALSE(s.bKeySet) << "the key is a deployment setting, never built in";
     const char* argv[] = {"srv", "--port", "4000", "--key", "000102030405060708090a0b0c0d0e0f",
                           "--move-seconds", "9", "--auto-host", "0", "--seed", "5", "--log"};
     std::string error;
     ASSERT_TRUE(ParseServerArgs(12, argv, s, error)) << error;
     EXPECT_EQ(4000, s.nPort);
     EXPECT_EQ(15, s.Key[15]);
+    EXPECT_TRUE(s.bKeySet);
     EXPECT_EQ(9, s.nMoveSeconds);
     EXPECT_EQ(0, s.nAutoHost);
     EXPECT_TRUE(s.bSeedSet);
