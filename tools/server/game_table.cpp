@@ -8,6 +8,19 @@
 #include <climits>
 #include <cstring>
 
+namespace {
+// The engine's game-start record carries the bottom for every chair; the
+// server sends it with the bottom cards unknown (-1), so no client learns
+// them before the banker is given them.
+void HideBottom(kobu_proto::CBody& start)
+{
+    GameStartInfo info;
+    memcpy(&info, start.Data(), sizeof info);
+    for (int32_t& card : info.Bottom) card = -1;
+    memcpy(start.Data(), &info, sizeof info);
+}
+}  // namespace
+
 using namespace kobu_proto;
 
 namespace {
@@ -132,6 +145,7 @@ void CGameServer::StartHand()
         c.bLookAllowed = false;
         CBody start(static_cast<int>(sizeof(GameStartInfo)));
         m_table->FillGameStart(start.Data(), start.Size(), c.nChair, c.bLooker ? 1 : 0);
+        HideBottom(start);
         Notify(c, NTF_GAME_START, start);
     }
     // Automatic seats pass at once.

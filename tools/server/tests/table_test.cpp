@@ -58,6 +58,8 @@ TEST_F(ServerFixture, FixedDeckDealsTheFileOrder)
         // Dealt round by round from the file's order: every fourth card.
         for (size_t k = 0; k < hand.size(); ++k) EXPECT_EQ(hand[0] + 4 * static_cast<int>(k), hand[k]) << i;
         EXPECT_LT(hand[0], 4);
+        // The bottom (the last six places) is nobody's to see at the start.
+        for (int k = 0; k < 6; ++k) EXPECT_EQ(-1, start.Get(280 + 4 * k)) << i;
     }
     for (int i = 0; i < 4; ++i) ASSERT_TRUE(seats[i]->Request(REQ_CALL_TRUMP, CallBody(*seats[i], 0, 0), true));
     for (int i = 0; i < 4; ++i) {
