@@ -24,9 +24,9 @@ summarise() {
   passed=$(grep -E '^[0-9]+: \[  PASSED  \] [0-9]+ test' "$log" | awk '{s+=$5} END{print s+0}')
   failed=$(grep -E '^[0-9]+: \[  FAILED  \] [0-9]+ test' "$log" | awk '{s+=$5} END{print s+0}')
   entries_failed=$(grep -cE '^ *[0-9]+/[0-9]+ Test +#[0-9]+: .*\*\*\*|^ *[0-9]+/[0-9]+ Test +#[0-9]+: .*(Failed|Timeout|Exception)' "$log")
-  # Entries without gtest output (fuzz runs) count once each.
+  # Entries without gtest output (fuzz runs, whole-program runs) count once each.
   local plain_passed
-  plain_passed=$(grep -E '^ *[0-9]+/[0-9]+ Test +#[0-9]+: ' "$log" | grep -E 'fuzz' | grep -c ' Passed')
+  plain_passed=$(grep -E '^ *[0-9]+/[0-9]+ Test +#[0-9]+: ' "$log" | grep -E 'fuzz|_run ' | grep -c ' Passed')
   passed=$((passed + plain_passed))
   if [ "$failed" -lt "$entries_failed" ]; then failed=$entries_failed; fi
   if [ "$ctest_rc" -ne 0 ] && [ "$failed" -eq 0 ]; then failed=1; fi
@@ -52,6 +52,10 @@ run_config() {
     status=1
     return
   fi
+  if [ -n "${build_only:-}" ]; then
+    summaries+=("$name: built; tests not run: $build_only")
+    return
+  fi
   echo "== $name: test"
   ctest --test-dir "$dir" -V -j"$ctest_jobs" --no-tests=ignore --timeout 900 >"$log" 2>&1
   local rc=$?
@@ -71,6 +75,20 @@ run_config fuzz "$build/fuzz" -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clan
   -DYAT_FUZZ=ON -DYAT_SANITIZE=ON -DYAT_BENCH=OFF
 
 # win32 under Wine: a private Xvfb and wineserver for this run, stopped after.
+# A machine that cannot run 32-bit programs itself (Wine's win32 side) builds
+# the configuration but cannot run its tests; an emulator would only make
+# them flaky.
+source "$root/scripts/i386.sh"
+win32_args=(-DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-i686.cmake"
+  -DYAT_MINGW_PREFIX="$build/deps/mingw-libpng" -DYAT_BENCH=OFF
+  -DYAT_HOST_SERVER="$build/host/tools/server/kobu_server")
+if ! yat_i386_native; then
+  echo "== win32: this machine cannot run 32-bit programs itself; building only"
+  build_only="this machine cannot run 32-bit programs" run_config win32 "$build/win32" "${win32_args[@]}"
+  echo
+  for s in "${summaries[@]}"; do echo "$s"; done
+  exit $status
+fi
 export WINEPREFIX=$build/win32/wineprefix WINEARCH=win32 WINEDEBUG=-all \
   WINEDLLOVERRIDES="mscoree,mshtml=" LC_ALL=zh_CN.UTF-8
 xvfb_pid=
@@ -102,8 +120,7 @@ fi
 wineserver -p >/dev/null 2>&1  # one persistent server for all test runs
 wine cmd /c exit </dev/null >/dev/null 2>&1  # starts Wine's services once
 ctest_jobs=4
-run_config win32 "$build/win32" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-i686.cmake" \
-  -DYAT_MINGW_PREFIX="$build/deps/mingw-libpng" -DYAT_BENCH=OFF
+run_config win32 "$build/win32" "${win32_args[@]}"
 cleanup
 xvfb_pid=
 trap - EXIT

@@ -28,10 +28,19 @@ fi
 
 # Wine's service processes inherit the first program's output; a file
 # instead of the caller's pipe keeps them from holding that pipe open.
+# YAT_WINE_LIVE=1 shows the output while the program runs.
 out=$(mktemp)
-wine "$exe" "$@" >"$out" 2>&1 </dev/null
-rc=$?
-cat "$out"
+if [ -n "${YAT_WINE_LIVE:-}" ]; then
+  wine "$exe" "$@" >"$out" 2>&1 </dev/null &
+  pid=$!
+  tail -n +1 -f --pid=$pid "$out"
+  wait $pid
+  rc=$?
+else
+  wine "$exe" "$@" >"$out" 2>&1 </dev/null
+  rc=$?
+  cat "$out"
+fi
 rm -f "$out"
 
 if [ -n "$own_x" ]; then

@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# One game at the stand-in server: starts the host build's kobu_server on a
+# free port of 127.0.0.1 (three automatic chairs), plays the fourth chair
+# with the Windows seat program under Wine, then stops the server.
+#   seat-game.sh SERVER SEAT.exe [seat options...]
+# YAT_AUTO_DELAY_MS: how long an automatic chair thinks (default 100).
+set -u
+server=$1
+seat=$2
+shift 2
+here=$(cd "$(dirname "$0")" && pwd)
+settings=$(dirname "$server")/kobu_server.ini
+log=$(mktemp)
+"$server" --port 0 --auto-delay-ms "${YAT_AUTO_DELAY_MS:-100}" --deal-ms 0 >"$log" 2>&1 &
+server_pid=$!
+stop_server() {
+  kill "$server_pid" 2>/dev/null
+  wait "$server_pid" 2>/dev/null
+  rm -f "$log"
+}
+trap stop_server EXIT
+port=
+for _ in $(seq 100); do
+  port=$(sed -n 's/^listening on 127\.0\.0\.1:\([0-9]*\).*/\1/p' "$log" | head -1)
+  [ -n "$port" ] && break
+  kill -0 "$server_pid" 2>/dev/null || break
+  sleep 0.1
+done
+if [ -z "$port" ]; then
+  echo "the server did not start:"
+  cat "$log"
+  exit 1
+fi
+echo "server listening on 127.0.0.1:$port"
+YAT_WINE_LIVE=1 "$here/wine-run.sh" "$seat" --settings "Z:$settings" --port "$port" "$@"
+rc=$?
+exit $rc
