@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # One game at the stand-in server: starts the host build's kobu_server on a
 # free port of 127.0.0.1 (three automatic chairs), plays the fourth chair
-# with the Windows seat program under Wine, then stops the server.
-#   seat-game.sh SERVER SEAT.exe [seat options...]
+# with the seat program (the Windows one under Wine, or the host build's),
+# then stops the server.
+#   seat-game.sh SERVER SEAT[.exe] [seat options...]
 # YAT_AUTO_DELAY_MS: how long an automatic chair thinks (default 100).
 set -u
 server=$1
@@ -32,6 +33,9 @@ if [ -z "$port" ]; then
   exit 1
 fi
 echo "server listening on 127.0.0.1:$port"
-YAT_WINE_LIVE=1 "$here/wine-run.sh" "$seat" --settings "Z:$settings" --port "$port" "$@"
+case "$seat" in
+  *.exe) YAT_WINE_LIVE=1 "$here/wine-run.sh" "$seat" --settings "Z:$settings" --port "$port" "$@" ;;
+  *) "$seat" --settings "$settings" --port "$port" "$@" ;;
+esac
 rc=$?
 exit $rc

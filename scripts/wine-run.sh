@@ -9,11 +9,6 @@ shift
 : "${WINEPREFIX:?WINEPREFIX must be set}"
 export WINEPREFIX WINEARCH=win32 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" LC_ALL=zh_CN.UTF-8
 
-if [ ! -f "$WINEPREFIX/system.reg" ]; then
-  wineboot -i >/dev/null 2>&1
-  wineserver -w
-fi
-
 own_x=
 if [ -z "${DISPLAY:-}" ]; then
   for n in $(seq 90 140); do
@@ -24,6 +19,12 @@ if [ -z "${DISPLAY:-}" ]; then
     for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$n" ] && break; sleep 0.1; done
     break
   done
+fi
+
+# A new prefix is made once, with the display in place.
+if [ ! -f "$WINEPREFIX/system.reg" ]; then
+  wineboot -i >/dev/null 2>&1
+  wineserver -w
 fi
 
 # Wine's service processes inherit the first program's output; a file

@@ -46,25 +46,12 @@ private:
     int m_replyMs;
 };
 
-void Print(const std::string& line)
-{
-    printf("%s\n", line.c_str());
-    fflush(stdout);
-}
-
 }  // namespace
 
 int main(int argc, char** argv)
 {
     SeatOptions options;
-    std::string error;
-    if (!ParseSeatOptions(argc, argv, options, error)) {
-        fprintf(stderr, "kobu_seat: %s\n", error.c_str());
-        fprintf(stderr,
-                "usage: kobu_seat [--host H] [--port N] (--key HEX32 | --settings FILE) [--chair 0-3] [--user N] "
-                "[--hands N] [--reply-seconds N]\n");
-        return 2;
-    }
+    if (!ParseSeatCommandLine(argc, argv, options)) return 2;
     WSADATA data;
     if (WSAStartup(MAKEWORD(2, 2), &data) != 0) {
         fprintf(stderr, "kobu_seat: Windows Sockets did not start\n");
@@ -82,9 +69,9 @@ int main(int argc, char** argv)
                             sizeof kGreeting, 0)) {
             fprintf(stderr, "kobu_seat: cannot connect to %s:%d\n", options.host.c_str(), options.port);
         } else {
-            Print("connected to " + options.host + ":" + std::to_string(options.port));
+            PrintSeatLine("connected to " + options.host + ":" + std::to_string(options.port));
             CSocketLink link(socket, options.replySeconds * 1000);
-            CSeatPlayer seat(link, options.userId, options.chair, options.hands, Print);
+            CSeatPlayer seat(link, options.userId, options.chair, options.hands, PrintSeatLine);
             if (seat.Join()) {
                 while (!seat.Done() && !seat.Failed() && GetMessageA(&msg, nullptr, 0, 0) > 0) {
                     if (msg.message != WM_SOCKET_NOTIFY) {

@@ -104,3 +104,20 @@ bool ParseSeatOptions(int argc, const char* const* argv, SeatOptions& o, std::st
     }
     return true;
 }
+
+bool ParseSeatCommandLine(int argc, const char* const* argv, SeatOptions& options)
+{
+    std::string error;
+    if (ParseSeatOptions(argc, argv, options, error)) return true;
+    fprintf(stderr, "kobu_seat: %s\n", error.c_str());
+    fprintf(stderr,
+            "usage: kobu_seat [--host H] [--port N] (--key HEX32 | --settings FILE) [--chair 0-3] [--user N] "
+            "[--hands N] [--reply-seconds N]\n");
+    return false;
+}
+
+void PrintSeatLine(const std::string& line)
+{
+    printf("%s\n", line.c_str());
+    fflush(stdout);
+}

@@ -22,3 +22,9 @@ struct SeatOptions {
 bool ParseSeatOptions(int argc, const char* const* argv, SeatOptions& options, std::string& error);
 // 32 hex digits -> 16 bytes.
 bool ParseKeyHex(const std::string& text, uint8_t key[16]);
+
+// For the programs: parses the command line, or prints the error and the
+// usage to stderr and returns false.
+bool ParseSeatCommandLine(int argc, const char* const* argv, SeatOptions& options);
+// One line of the seat's account on stdout, flushed.
+void PrintSeatLine(const std::string& line);

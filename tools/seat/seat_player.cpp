@@ -149,6 +149,7 @@ bool CSeatPlayer::OnGameStart(const CBody& body)
     for (int c : start.Hand)
         if (IsValidCardCode(c)) m_hand.push_back(c);
     if (m_hand.size() != 39) return Fail("dealt " + Int(static_cast<int>(m_hand.size())) + " cards, not 39");
+    std::sort(m_hand.begin(), m_hand.end(), [](int a, int b) { return GetCardFaceOf(a) < GetCardFaceOf(b); });
     m_level = start.nLevel;
     m_trump = -1;
     m_banker = -1;
@@ -259,10 +260,11 @@ bool CSeatPlayer::OnGameResult(const CBody& body)
     m_turn = -1;
     ++m_hands;
     const GameResultInfo& r = m_result;
-    std::string line = "result of hand " + Int(r.nGameNumber) + ": defenders " + Int(r.nDefenderPoints) +
-                       " points (bottom " + Int(r.nBottomPoints) + " x" + Int(r.nBottomMultiplier) + "), " +
-                       (r.nBankerKept ? "the banker's side keeps the deal" : "the defenders take the deal") +
-                       "; next banker chair " + Int(r.nNextBanker) + "; levels";
+    std::string line = "result of hand " + Int(r.nGameNumber) + ": defenders " + Int(r.nDefenderPoints) + " points";
+    if (r.bDefendersWonLast)
+        line += " (with the bottom's " + Int(r.nBottomPoints) + " x" + Int(r.nBottomMultiplier) + ")";
+    line += r.nBankerKept ? ", the banker's side keeps the deal" : ", the defenders take the deal";
+    line += "; next banker chair " + Int(r.nNextBanker) + "; levels";
     for (int c = 0; c < 4; ++c) line += " " + LevelText(r.LevelsAfter[c]);
     line += "; score change " + Int(r.ScoreChange[m_chair]);
     Say(line);
