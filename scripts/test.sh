@@ -16,6 +16,8 @@ bash "$root/scripts/setup.sh" || { echo "setup failed"; exit 1; }
 
 summaries=()
 status=0
+total_passed=0
+total_failed=0
 
 # Sums the gtest results of one ctest log into "N passed, M failed".
 summarise() {
@@ -32,6 +34,8 @@ summarise() {
   if [ "$ctest_rc" -ne 0 ] && [ "$failed" -eq 0 ]; then failed=1; fi
   [ "$failed" -eq 0 ] || status=1
   summaries+=("$name: $passed passed, $failed failed")
+  total_passed=$((total_passed + passed))
+  total_failed=$((total_failed + failed))
 }
 
 # configure + build + ctest for one configuration
@@ -43,12 +47,14 @@ run_config() {
   if ! cmake -S "$root" -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >"$build/$name-configure.log" 2>&1; then
     cat "$build/$name-configure.log"
     summaries+=("$name: 0 passed, 1 failed")
+    total_failed=$((total_failed + 1))
     status=1
     return
   fi
   if ! cmake --build "$dir" -j"$jobs" >"$build/$name-build.log" 2>&1; then
     grep -E 'error|Error' "$build/$name-build.log" | head -40
     summaries+=("$name: 0 passed, 1 failed")
+    total_failed=$((total_failed + 1))
     status=1
     return
   fi
@@ -87,6 +93,7 @@ if ! yat_i386_native; then
   build_only="this machine cannot run 32-bit programs" run_config win32 "$build/win32" "${win32_args[@]}"
   echo
   for s in "${summaries[@]}"; do echo "$s"; done
+echo "total: $total_passed passed, $total_failed failed"
   exit $status
 fi
 export WINEPREFIX=$build/win32/wineprefix WINEARCH=win32 WINEDEBUG=-all \
@@ -127,4 +134,5 @@ trap - EXIT
 
 echo
 for s in "${summaries[@]}"; do echo "$s"; done
+echo "total: $total_passed passed, $total_failed failed"
 exit $status
