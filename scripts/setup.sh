@@ -10,6 +10,7 @@ export DEBIAN_FRONTEND=noninteractive
 packages=(
   cmake make g++ clang libclang-rt-14-dev python3 openssl
   g++-mingw-w64-i686-posix gcc-mingw-w64-i686-posix binutils-mingw-w64-i686
+  g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine64
   libz-mingw-w64-dev zlib1g-dev libpng-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev libssl-dev
   xvfb xauth wine wine32 fonts-wqy-zenhei locales dpkg-dev

@@ -80,28 +80,32 @@ run_config sanitize "$build/sanitize" -DYAT_SANITIZE=ON -DYAT_BENCH=OFF
 run_config fuzz "$build/fuzz" -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
   -DYAT_FUZZ=ON -DYAT_SANITIZE=ON -DYAT_BENCH=OFF
 
-# win32 under Wine: a private Xvfb and wineserver for this run, stopped after.
-# A machine that cannot run 32-bit programs itself (Wine's win32 side) builds
-# the configuration but cannot run its tests; an emulator would only make
-# them flaky.
+# The Windows tests under Wine, in a private Xvfb and wineserver for this
+# run, stopped after. They run on the win32 product; a machine that cannot
+# run 32-bit programs itself (Wine's win32 side, see i386.sh) builds the
+# product without running it and runs the same tests in a 64-bit build
+# (win64) under 64-bit Wine instead.
 source "$root/scripts/i386.sh"
 win32_args=(-DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-i686.cmake"
   -DYAT_MINGW_PREFIX="$build/deps/mingw-libpng" -DYAT_BENCH=OFF
   -DYAT_HOST_SERVER="$build/host/tools/server/kobu_server")
-if ! yat_i386_native; then
-  echo "== win32: this machine cannot run 32-bit programs itself; building only"
-  build_only="this machine cannot run 32-bit programs" run_config win32 "$build/win32" "${win32_args[@]}"
-  echo
-  for s in "${summaries[@]}"; do echo "$s"; done
-echo "total: $total_passed passed, $total_failed failed"
-  exit $status
+if yat_i386_native; then
+  wine_name=win32
+  wine_args=("${win32_args[@]}")
+else
+  echo "== win32: this machine cannot run 32-bit programs; built only, its tests run in win64"
+  build_only="this machine cannot run 32-bit programs (the tests run in win64)" \
+    run_config win32 "$build/win32" "${win32_args[@]}"
+  wine_name=win64
+  wine_args=(-DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-x86_64.cmake" -DYAT_BENCH=OFF
+    -DYAT_HOST_SERVER="$build/host/tools/server/kobu_server")
 fi
-export WINEPREFIX=$build/win32/wineprefix WINEARCH=win32 WINEDEBUG=-all \
-  WINEDLLOVERRIDES="mscoree,mshtml=" LC_ALL=zh_CN.UTF-8
+export YAT_WINE_ARCH=$wine_name WINEPREFIX=$build/$wine_name/wineprefix
+source "$root/scripts/wine-env.sh"
 xvfb_pid=
 cleanup() {
-  WINEPREFIX=$build/win32/wineprefix wineserver -k >/dev/null 2>&1
-  WINEPREFIX=$build/win32/wineprefix wineserver -w >/dev/null 2>&1
+  "$yat_wineserver" -k >/dev/null 2>&1
+  "$yat_wineserver" -w >/dev/null 2>&1
   for _ in $(seq 50); do  # Wine's own processes end shortly after their server
     pgrep -f 'system32.(services|winedevice|plugplay|svchost|rpcss|explorer)' >/dev/null || break
     sleep 0.2
@@ -118,16 +122,16 @@ for n in $(seq 90 160); do
     break
   fi
 done
-mkdir -p "$build/win32"
+mkdir -p "$build/$wine_name"
 if [ ! -f "$WINEPREFIX/system.reg" ]; then
-  echo "== win32: creating the Wine prefix"
-  wineboot -i >/dev/null 2>&1
-  wineserver -w
+  echo "== $wine_name: creating the Wine prefix"
+  "$yat_wine" wineboot -i >/dev/null 2>&1
+  "$yat_wineserver" -w
 fi
-wineserver -p >/dev/null 2>&1  # one persistent server for all test runs
-wine cmd /c exit </dev/null >/dev/null 2>&1  # starts Wine's services once
+"$yat_wineserver" -p >/dev/null 2>&1  # one persistent server for all test runs
+"$yat_wine" cmd /c exit </dev/null >/dev/null 2>&1  # starts Wine's services once
 ctest_jobs=4
-run_config win32 "$build/win32" "${win32_args[@]}"
+run_config "$wine_name" "$build/$wine_name" "${wine_args[@]}"
 cleanup
 xvfb_pid=
 trap - EXIT

@@ -7,7 +7,8 @@ set -u
 exe=$1
 shift
 : "${WINEPREFIX:?WINEPREFIX must be set}"
-export WINEPREFIX WINEARCH=win32 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" LC_ALL=zh_CN.UTF-8
+export WINEPREFIX
+source "$(dirname "$0")/wine-env.sh"
 
 own_x=
 if [ -z "${DISPLAY:-}" ]; then
@@ -23,8 +24,8 @@ fi
 
 # A new prefix is made once, with the display in place.
 if [ ! -f "$WINEPREFIX/system.reg" ]; then
-  wineboot -i >/dev/null 2>&1
-  wineserver -w
+  "$yat_wine" wineboot -i >/dev/null 2>&1
+  "$yat_wineserver" -w
 fi
 
 # Wine's service processes inherit the first program's output; a file
@@ -32,20 +33,20 @@ fi
 # YAT_WINE_LIVE=1 shows the output while the program runs.
 out=$(mktemp)
 if [ -n "${YAT_WINE_LIVE:-}" ]; then
-  wine "$exe" "$@" >"$out" 2>&1 </dev/null &
+  "$yat_wine" "$exe" "$@" >"$out" 2>&1 </dev/null &
   pid=$!
   tail -n +1 -f --pid=$pid "$out"
   wait $pid
   rc=$?
 else
-  wine "$exe" "$@" >"$out" 2>&1 </dev/null
+  "$yat_wine" "$exe" "$@" >"$out" 2>&1 </dev/null
   rc=$?
   cat "$out"
 fi
 rm -f "$out"
 
 if [ -n "$own_x" ]; then
-  wineserver -k >/dev/null 2>&1
+  "$yat_wineserver" -k >/dev/null 2>&1
   kill "$own_x" 2>/dev/null
   wait "$own_x" 2>/dev/null
 fi

@@ -1,0 +1,13 @@
+# Sourced by the Wine scripts: the project's Wine settings, and the Wine of
+# the build under test. YAT_WINE_ARCH=win64 picks 64-bit Wine for the 64-bit
+# test build (machines that cannot run 32-bit programs); win32 otherwise.
+export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" LC_ALL=zh_CN.UTF-8
+if [ "${YAT_WINE_ARCH:-win32}" = win64 ]; then
+  export WINEARCH=win64 WINELOADER=/usr/lib/wine/wine64 WINESERVER=/usr/lib/wine/wineserver64
+  yat_wine=/usr/lib/wine/wine64
+  yat_wineserver=/usr/lib/wine/wineserver64
+else
+  export WINEARCH=win32
+  yat_wine=wine
+  yat_wineserver=wineserver
+fi
