@@ -1,7 +1,10 @@
 #include "yat_util.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <vector>
 #include <strings.h>
 
 #ifdef _WIN32
@@ -103,6 +106,41 @@ void BytesToHex(const uint8_t* data, int len, CString& text)
         hex += digits[data[i] & 0xF];
     }
     text += hex.c_str();
+}
+
+namespace {
+int HexValue(char c)
+{
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+}  // namespace
+
+int HexToBytes(const char* text, uint8_t* out, int len)
+{
+    if (!text || !out || len <= 0 || strnlen(text, static_cast<size_t>(len) * 2 + 1) != static_cast<size_t>(len) * 2)
+        return 0;
+    std::vector<uint8_t> bytes(static_cast<size_t>(len));
+    for (int i = 0; i < len; ++i) {
+        const int hi = HexValue(text[2 * i]), lo = HexValue(text[2 * i + 1]);
+        if (hi < 0 || lo < 0) return 0;
+        bytes[static_cast<size_t>(i)] = static_cast<uint8_t>(hi << 4 | lo);
+    }
+    memcpy(out, bytes.data(), bytes.size());
+    return 1;
+}
+
+bool ParseBoundedInt(const char* text, long lo, long hi, int& out)
+{
+    if (!text || !*text) return false;
+    errno = 0;
+    char* end = nullptr;
+    const long v = strtol(text, &end, 10);
+    if (errno || !end || *end || v < lo || v > hi) return false;
+    out = static_cast<int>(v);
+    return true;
 }
 
 unsigned OsFlagsFromFacts(const OsVersionFacts& f)

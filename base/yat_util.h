@@ -25,6 +25,12 @@ void SplitPath(const char* path, int parts, char* out);
 int PathExists(const char* path, int wantDirectory);
 int GetModuleDir(char* out);
 void BytesToHex(const uint8_t* data, int len, CString& text);
+// Exactly 2 * len hex digits (either case) -> len bytes; 0 and out unchanged
+// otherwise.
+int HexToBytes(const char* text, uint8_t* out, int len);
+// A whole decimal number within lo..hi (both within int); false and out
+// unchanged otherwise.
+bool ParseBoundedInt(const char* text, long lo, long hi, int& out);
 
 enum : unsigned {
     OS_WIN32S = 0x1,

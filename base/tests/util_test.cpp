@@ -80,6 +80,40 @@ TEST(Util, SplitPathNeverOverrunsForLongInput)
     for (size_t i = SPLIT_PATH_OUT_MAX; i < out.size(); ++i) EXPECT_EQ(out[i], 'Z');
 }
 
+TEST(Util, HexToBytesAndBoundedInts)
+{
+    const struct {
+        const char* text;
+        int len;
+        int ok;
+    } cases[] = {{"00ab7FFf", 4, 1}, {"00ab7ff", 4, 0},  {"00ab7fff0", 4, 0}, {"00ab7fgf", 4, 0},
+                 {"", 1, 0},         {"0a", 0, 0},       {nullptr, 1, 0},     {"0a", 1, 1}};
+    for (auto& c : cases) {
+        uint8_t out[4] = {9, 9, 9, 9};
+        EXPECT_EQ(c.ok, HexToBytes(c.text, out, c.len)) << (c.text ? c.text : "null");
+        if (c.ok && c.len == 4) {
+            EXPECT_EQ(0x00, out[0]);
+            EXPECT_EQ(0xab, out[1]);
+            EXPECT_EQ(0x7f, out[2]);
+            EXPECT_EQ(0xff, out[3]);
+        }
+        if (!c.ok) {
+            EXPECT_EQ(9, out[0]);
+        }
+    }
+    const struct {
+        const char* text;
+        bool ok;
+        int value;
+    } ints[] = {{"0", true, 0}, {"65535", true, 65535}, {"65536", false, 7}, {"-1", false, 7},
+                {"12x", false, 7}, {"", false, 7}, {" 5", true, 5}, {"99999999999999999999", false, 7}};
+    for (auto& c : ints) {
+        int v = 7;
+        EXPECT_EQ(c.ok, ParseBoundedInt(c.text, 0, 65535, v)) << c.text;
+        EXPECT_EQ(c.value, v) << c.text;
+    }
+}
+
 TEST(Util, BytesToHex)
 {
     const uint8_t bytes[] = {0x00, 0xAB, 0x7F, 0xFF};

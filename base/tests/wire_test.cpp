@@ -2,6 +2,7 @@
 
 #include "yat_codec.h"
 #include "yat_le.h"
+#include "server_frames.h"
 #include "test_bytes.h"
 #include "test_receiver.h"
 
@@ -15,16 +16,6 @@
 
 namespace {
 const uint8_t kKey[16] = {0xA5, 0x5A, 0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 7, 8, 9, 10, 11, 12, 13, 14};
-
-MessageRecord MakeRecord(int32_t type, const std::vector<uint8_t>& body)
-{
-    MessageRecord r;
-    memset(&r, 0, sizeof r);
-    r.Header.Type = type;
-    r.BodyLength = static_cast<int32_t>(body.size());
-    r.Body = body.empty() ? nullptr : const_cast<uint8_t*>(body.data());
-    return r;
-}
 
 // Encoded bytes -> frames of one message.
 std::vector<uint8_t> Frames(const MessageRecord& rec, const uint8_t* key, int32_t messageId, volatile LONG* seq,
@@ -40,13 +31,7 @@ std::vector<uint8_t> Frames(const MessageRecord& rec, const uint8_t* key, int32_
 // A frame of length word n (after it) with PacketLength n - 56 and a CRC.
 std::vector<uint8_t> RawFrame(int n, int crc = 1)
 {
-    NetFrameHeader h;
-    memset(&h, 0, sizeof h);
-    h.Kind = FRAME_MESSAGE;
-    h.Sequence = 1;
-    h.MessageId = 1;
-    h.FragmentNo = 1;
-    h.LastFragment = 1;
+    NetFrameHeader h = FrameHeader(FRAME_MESSAGE, 1, 1, 1);
     auto data = Pattern(static_cast<size_t>(n > 56 ? n - 56 : 0), static_cast<unsigned>(n));
     CByteBuffer b;
     if (n >= 56) {

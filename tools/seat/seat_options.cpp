@@ -1,47 +1,9 @@
 #include "seat_options.h"
 
 #include "ini_file.h"
+#include "yat_util.h"
 
-#include <cerrno>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
-
-namespace {
-
-int HexValue(char c)
-{
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
-bool ParseInt(const std::string& text, int low, int high, int& out)
-{
-    if (text.empty()) return false;
-    errno = 0;
-    char* end = nullptr;
-    long v = strtol(text.c_str(), &end, 10);
-    if (errno || *end || v < low || v > high) return false;
-    out = static_cast<int>(v);
-    return true;
-}
-
-}  // namespace
-
-bool ParseKeyHex(const std::string& text, uint8_t key[16])
-{
-    if (text.size() != 32) return false;
-    uint8_t out[16];
-    for (int i = 0; i < 16; ++i) {
-        const int hi = HexValue(text[2 * i]), lo = HexValue(text[2 * i + 1]);
-        if (hi < 0 || lo < 0) return false;
-        out[i] = static_cast<uint8_t>(hi << 4 | lo);
-    }
-    memcpy(key, out, 16);
-    return true;
-}
 
 bool ParseSeatOptions(int argc, const char* const* argv, SeatOptions& o, std::string& error)
 {
@@ -57,9 +19,9 @@ bool ParseSeatOptions(int argc, const char* const* argv, SeatOptions& o, std::st
             ok = !value.empty() && value.size() <= 255;
             if (ok) o.host = value;
         } else if (name == "--port") {
-            ok = ParseInt(value, 1, 65535, o.port);
+            ok = ParseBoundedInt(value.c_str(), 1, 65535, o.port);
         } else if (name == "--key") {
-            ok = ParseKeyHex(value, o.key);
+            ok = HexToBytes(value.c_str(), o.key, 16);
             if (ok) o.keySet = true;
         } else if (name == "--settings") {
             FILE* f = fopen(value.c_str(), "rb");
@@ -71,24 +33,24 @@ bool ParseSeatOptions(int argc, const char* const* argv, SeatOptions& o, std::st
             CIniFile ini(value.c_str());
             std::string v;
             if (ini.Get("SERVER", "Key", v)) {
-                if (!ParseKeyHex(v, o.key)) {
+                if (!HexToBytes(v.c_str(), o.key, 16)) {
                     error = "Key= in " + value + " is not 32 hex digits";
                     return false;
                 }
                 o.keySet = true;
             }
-            if (ini.Get("SERVER", "Port", v) && !ParseInt(v, 1, 65535, o.port)) {
+            if (ini.Get("SERVER", "Port", v) && !ParseBoundedInt(v.c_str(), 1, 65535, o.port)) {
                 error = "Port= in " + value + " is not a port";
                 return false;
             }
         } else if (name == "--chair") {
-            ok = ParseInt(value, 0, 3, o.chair);
+            ok = ParseBoundedInt(value.c_str(), 0, 3, o.chair);
         } else if (name == "--user") {
-            ok = ParseInt(value, 1, 0x7fffffff, o.userId);
+            ok = ParseBoundedInt(value.c_str(), 1, 0x7fffffff, o.userId);
         } else if (name == "--hands") {
-            ok = ParseInt(value, 1, 1000, o.hands);
+            ok = ParseBoundedInt(value.c_str(), 1, 1000, o.hands);
         } else if (name == "--reply-seconds") {
-            ok = ParseInt(value, 1, 600, o.replySeconds);
+            ok = ParseBoundedInt(value.c_str(), 1, 600, o.replySeconds);
         } else {
             error = "unknown option " + name;
             return false;

@@ -20,8 +20,6 @@ struct SeatOptions {
 // --reply-seconds N. false with error set on a bad or missing value; the
 // message key is required.
 bool ParseSeatOptions(int argc, const char* const* argv, SeatOptions& options, std::string& error);
-// 32 hex digits -> 16 bytes.
-bool ParseKeyHex(const std::string& text, uint8_t key[16]);
 
 // For the programs: parses the command line, or prints the error and the
 // usage to stderr and returns false.

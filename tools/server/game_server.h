@@ -74,6 +74,7 @@ private:
         bool bPassed = false;       // answered the calls of this hand
         int nQuitAgree = 0;         // chairs that agreed to this chair's quit request
         bool bQuitAsked = false;
+        std::vector<int> Correction;  // the play a throw that did not stand must become
     };
     struct Reply {
         int nCode = kobu_proto::RC_OK;

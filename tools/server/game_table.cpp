@@ -5,19 +5,21 @@
 #include "game_result.h"
 #include "records.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
 
 namespace {
-// The engine's game-start record carries the bottom for every chair; the
-// server sends it with the bottom cards unknown (-1), so no client learns
-// them before the banker is given them.
-void HideBottom(kobu_proto::CBody& start)
+// The engine's game-start record carries the bottom for every chair, and its
+// snapshot for the banker's chair whatever the phase; the server sends them
+// with the bottom cards unknown (-1) where the receiver may not know them.
+template <class Record>
+void HideBottom(kobu_proto::CBody& body)
 {
-    GameStartInfo info;
-    memcpy(&info, start.Data(), sizeof info);
+    Record info;
+    memcpy(&info, body.Data(), sizeof info);
     for (int32_t& card : info.Bottom) card = -1;
-    memcpy(start.Data(), &info, sizeof info);
+    memcpy(body.Data(), &info, sizeof info);
 }
 }  // namespace
 
@@ -49,6 +51,15 @@ bool ValidDistinct(const int* cards, int n)
         if (!IsValidCardCode(cards[i]) || seen[cards[i]]) return false;
         seen[cards[i]] = true;
     }
+    return true;
+}
+
+// The same cards in any order (cards distinct).
+bool SameCards(const int* cards, int n, const std::vector<int>& other)
+{
+    if (n != static_cast<int>(other.size())) return false;
+    for (int i = 0; i < n; ++i)
+        if (std::find(other.begin(), other.end(), cards[i]) == other.end()) return false;
     return true;
 }
 
@@ -84,6 +95,9 @@ CBody CGameServer::Snapshot(int chair, bool noHand)
 {
     CBody snap(static_cast<int>(sizeof(TableSnapshotInfo)));
     m_table->FillTableData(snap.Data(), snap.Size(), chair, noHand ? 1 : 0);
+    // Lookers-on never see the bottom; the banker's chair not before the
+    // calls are over (until then it holds the undealt cards).
+    if (noHand || InPhase(TABLE_CALLING)) HideBottom<TableSnapshotInfo>(snap);
     return snap;
 }
 
@@ -145,7 +159,7 @@ void CGameServer::StartHand()
         c.bLookAllowed = false;
         CBody start(static_cast<int>(sizeof(GameStartInfo)));
         m_table->FillGameStart(start.Data(), start.Size(), c.nChair, c.bLooker ? 1 : 0);
-        HideBottom(start);
+        HideBottom<GameStartInfo>(start);
         Notify(c, NTF_GAME_START, start);
     }
     // Automatic seats pass at once.
@@ -162,6 +176,7 @@ void CGameServer::ClearHand()
         seat.bPassed = false;
         seat.bQuitAsked = false;
         seat.nQuitAgree = 0;
+        seat.Correction.clear();
         if (seat.bOffline) seat = Seat();  // a player who never came back
     }
 }
@@ -321,6 +336,7 @@ int CGameServer::OnBuryBottom(Connection& c, const CBody& b, Reply&)
 void CGameServer::ApplyPlay(int chair, const int* list, int exceptConn, int* next, int* trickComplete)
 {
     CServerTable& t = *m_table;
+    m_seats[chair].Correction.clear();
     const int type = t.GetPlayType(list, PLAY_LIST_LEN, t.nTrumpSuit, t.nLevel);
     const int index = t.nPlaysInTrick;
     int before[16];
@@ -408,6 +424,9 @@ int CGameServer::OnPlayCards(Connection& c, const CBody& b, Reply& r)
     int cards[MAX_PLAY_CARDS];
     for (int i = 0; i < count; ++i) cards[i] = b.Get(off::PlayCards + 4 * i);
     if (!ValidDistinct(cards, count) || !m_table->HoldsAll(chair, cards, count)) return RC_FAILED;
+    // After a throw that did not stand, only the play it was corrected to.
+    const std::vector<int>& correction = m_seats[chair].Correction;
+    if (!correction.empty() && !SameCards(cards, count, correction)) return RC_FAILED;
     int list[PLAY_LIST_LEN], out[PLAY_LIST_LEN];
     MakeList(cards, count, list);
     const int verdict = m_table->CheckPlay(chair, list, count, 0, out);
@@ -423,11 +442,14 @@ int CGameServer::OnPlayCards(Connection& c, const CBody& b, Reply& r)
         shown.Set(off::CpCount, count);
         shown.SetInts(off::CpCards, cards, count);
         NotifyAll(NTF_SHOW_CARDS, shown, c.nId);
-        const int n = CountCards(out, PLAY_LIST_LEN);
+        std::vector<int>& must = m_seats[chair].Correction;
+        must.clear();
+        for (int card : out)
+            if (IsValidCardCode(card)) must.push_back(card);
+        const int n = static_cast<int>(must.size());
         r.Body = CBody(CORRECTED_HEADER + 4 * n);
         r.Body.Set(off::CorrCount, n);
-        for (int i = 0, k = 0; i < PLAY_LIST_LEN; ++i)
-            if (IsValidCardCode(out[i])) r.Body.Set(off::CorrCards + 4 * k++, out[i]);
+        r.Body.SetInts(off::CorrCards, must.data(), n);
         return RC_PLAY_CORRECTED;
     }
     if (verdict != 1) return RC_FAILED;
@@ -517,9 +539,11 @@ int CGameServer::OnQuitAnswer(Connection& c, const CBody& b, Reply&)
     CBody left(PLAYER_LEFT_SIZE);
     left.Set(off::LeftUserId, seat.nUserId);
     left.Set(off::LeftChair, chair);
+    Connection* quitter = SeatConnection(chair);
     AbortHand();
     m_seats[chair] = Seat();
     NotifyAll(NTF_PLAYER_LEFT, left);
+    if (quitter) quitter->bLeft = true;  // its later requests are dropped, it gets no more hands
     return RC_OK;
 }
 

@@ -2,32 +2,13 @@
 #include "settings.h"
 
 #include "ini_file.h"
+#include "yat_util.h"
 
-#include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
 
 namespace {
-
-bool ParseInt(const char* text, long lo, long hi, int& out)
-{
-    if (!text || !*text) return false;
-    errno = 0;
-    char* end = nullptr;
-    long v = strtol(text, &end, 10);
-    if (errno || !end || *end || v < lo || v > hi) return false;
-    out = static_cast<int>(v);
-    return true;
-}
-
-int HexDigit(char c)
-{
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
 
 // One option by name; 1 taken, 0 bad value, -1 unknown name.
 int ApplyOption(const char* name, const char* value, CServerSettings& s, std::string& error)
@@ -52,14 +33,14 @@ int ApplyOption(const char* name, const char* value, CServerSettings& s, std::st
     };
     for (const IntOption& o : ints) {
         if (strcmp(name, o.name) != 0) continue;
-        if (!ParseInt(value, o.lo, o.hi, *o.field)) {
+        if (!ParseBoundedInt(value, o.lo, o.hi, *o.field)) {
             error = std::string("bad value for --") + name;
             return 0;
         }
         return 1;
     }
     if (strcmp(name, "key") == 0) {
-        if (!ParseHexKey(value, s.Key)) {
+        if (!HexToBytes(value, s.Key, 16)) {
             error = "--key needs 32 hex digits";
             return 0;
         }
@@ -68,7 +49,7 @@ int ApplyOption(const char* name, const char* value, CServerSettings& s, std::st
     }
     if (strcmp(name, "seed") == 0) {
         int seed = 0;
-        if (!ParseInt(value, 0, INT_MAX, seed)) {
+        if (!ParseBoundedInt(value, 0, INT_MAX, seed)) {
             error = "bad value for --seed";
             return 0;
         }
@@ -79,7 +60,7 @@ int ApplyOption(const char* name, const char* value, CServerSettings& s, std::st
     if (strcmp(name, "deck") == 0) return LoadTestDeck(value, s.FixedDeck, error);
     if (strcmp(name, "log") == 0) {
         int on = 0;
-        if (!ParseInt(value, 0, 1, on)) {
+        if (!ParseBoundedInt(value, 0, 1, on)) {
             error = "bad value for --log";
             return 0;
         }
@@ -90,20 +71,6 @@ int ApplyOption(const char* name, const char* value, CServerSettings& s, std::st
 }
 
 }  // namespace
-
-int ParseHexKey(const char* text, uint8_t key[16])
-{
-    if (!text || strlen(text) != 32) return 0;
-    uint8_t out[16];
-    for (int i = 0; i < 16; ++i) {
-        int hi = HexDigit(text[2 * i]);
-        int lo = HexDigit(text[2 * i + 1]);
-        if (hi < 0 || lo < 0) return 0;
-        out[i] = static_cast<uint8_t>(hi * 16 + lo);
-    }
-    memcpy(key, out, sizeof out);
-    return 1;
-}
 
 int ParseServerArgs(int argc, const char* const* argv, CServerSettings& s, std::string& error)
 {
@@ -180,7 +147,7 @@ int LoadTestDeck(const char* path, std::vector<int>& deck, std::string& error)
         size_t bar = total.find('|', pos);
         std::string item = total.substr(pos, bar == std::string::npos ? std::string::npos : bar - pos);
         int v = -1;
-        if (!ParseInt(item.c_str(), 0, CARDS - 1, v) || seen[v]) {
+        if (!ParseBoundedInt(item.c_str(), 0, CARDS - 1, v) || seen[v]) {
             error = "deal file: Total must name each card 0..161 once";
             return 0;
         }

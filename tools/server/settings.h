@@ -39,6 +39,4 @@ int LoadServerSettingsFile(const char* path, CServerSettings& s, std::string& er
 // The test deal file: [Card] Made non-zero and Total "n|n|...|"; the deck
 // must name every one of the 162 cards once. 1 on success.
 int LoadTestDeck(const char* path, std::vector<int>& deck, std::string& error);
-// 32 hex digits -> 16 bytes; 1 on success.
-int ParseHexKey(const char* text, uint8_t key[16]);
 const char* ServerUsage();

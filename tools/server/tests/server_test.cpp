@@ -294,6 +294,10 @@ TEST_F(ServerFixture, RefusedPlaysAndACorrectedThrow)
                     EXPECT_EQ(chair, shown.Get(off::CpChair));
                     EXPECT_EQ(2, shown.Get(off::CpCount));
                 }
+                // Until then no other play is taken, not even a plain single.
+                const int other = d.Rules.GetCardFace(must) == d.Rules.GetCardFace(a) ? b : a;
+                EXPECT_TRUE(c.Request(REQ_PLAY_CARDS, PlayBody(c, chair, {other}), true, &code));
+                EXPECT_EQ(RC_FAILED, code);
                 // The corrected play is accepted.
                 EXPECT_TRUE(c.Request(REQ_PLAY_CARDS, PlayBody(c, chair, {must}), true, &code, &reply));
                 EXPECT_EQ(RC_OK, code);

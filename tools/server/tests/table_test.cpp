@@ -256,6 +256,39 @@ TEST_F(ServerFixture, LookersOnAskToSeeCards)
     EXPECT_EQ(RC_NOT_FOUND, code);
 }
 
+TEST_F(ServerFixture, LookersOnNeverSeeTheBottom)
+{
+    StartServer(TestSettings());
+    std::unique_ptr<CTestClient> player = Seat(1001, 1);
+    std::unique_ptr<CTestClient> lookers[4];
+    for (int chair = 0; chair < 4; ++chair) {
+        lookers[chair] = NewClient(1900 + chair, chair, true);
+        int code = 0;
+        ASSERT_TRUE(lookers[chair]->EnterGame(&code, nullptr));
+        ASSERT_EQ(RC_ENTER_OK, code);
+    }
+    ASSERT_TRUE(player->Ready());
+    ASSERT_TRUE(player->NextNotify(NTF_GAME_START, nullptr, 5000));
+    ASSERT_TRUE(player->Request(REQ_CALL_TRUMP, CallBody(*player, 0, 0), true));
+    CBody decided;
+    ASSERT_TRUE(player->NextNotify(NTF_TRUMP_DECIDED, &decided, 5000));
+    const int banker = decided.Get(off::TdBanker);
+    ASSERT_TRUE(banker >= 0 && banker < 4);
+    // The banker's own snapshot holds its bottom; the one of the looker-on
+    // who watches the banker does not.
+    int code = 0;
+    CBody snap;
+    ASSERT_TRUE(lookers[banker]->Request(REQ_GET_TABLE_DATA, lookers[banker]->Identity(TABLE_REQUEST_SIZE), true,
+                                         &code, &snap));
+    ASSERT_EQ(RC_OK, code);
+    ASSERT_EQ(static_cast<int>(sizeof(TableSnapshotInfo)), snap.Size());
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(-1, snap.Get(offsetof(TableSnapshotInfo, Bottom) + 4 * i)) << i;
+    if (banker == 1) {
+        ASSERT_TRUE(player->Request(REQ_GET_TABLE_DATA, player->Identity(TABLE_REQUEST_SIZE), true, &code, &snap));
+        EXPECT_GE(snap.Get(offsetof(TableSnapshotInfo, Bottom)), 0);
+    }
+}
+
 TEST_F(ServerFixture, AgreedQuitAndLeavingEndTheHand)
 {
     StartServer(TestSettings());
@@ -290,6 +323,9 @@ TEST_F(ServerFixture, AgreedQuitAndLeavingEndTheHand)
     }
     ASSERT_TRUE(b->Request(REQ_QUERY_GAME_RUNNING, b->Identity(TABLE_REQUEST_SIZE), true, &code));
     EXPECT_EQ(RC_OK, code);
+    // The requester has left the table: its connection is answered no more.
+    ASSERT_TRUE(a->Request(REQ_GET_TABLE_DATA, a->Identity(TABLE_REQUEST_SIZE), true, &code));
+    EXPECT_EQ(RC_FAILED, code);
 
     // The table goes on: a new hand, then a forced leave during it.
     a->Close();
