@@ -54,6 +54,33 @@ bool ValidDistinct(const int* cards, int n)
     return true;
 }
 
+// The valid codes of a -1-padded list, in order.
+std::vector<int> ValidCards(const int* list, int n)
+{
+    std::vector<int> out;
+    for (int i = 0; i < n; ++i)
+        if (IsValidCardCode(list[i])) out.push_back(list[i]);
+    return out;
+}
+
+// A play as the others are told it (CardsPlayedInfo).
+kobu_proto::CBody PlayNotice(int chair, int next, int complete, int cardsLeft, int type, int playsInTrick,
+                             const std::vector<int>& cards)
+{
+    using namespace kobu_proto;
+    const int n = static_cast<int>(cards.size());
+    CBody b(CARDS_PLAYED_HEADER + 4 * n);
+    b.Set(off::CpChair, chair);
+    b.Set(off::CpNextChair, next);
+    b.Set(off::CpTrickComplete, complete);
+    b.Set(off::CpCardsLeft, cardsLeft);
+    b.Set(off::CpPlayType, type);
+    b.Set(off::CpPlaysInTrick, playsInTrick);
+    b.Set(off::CpCount, n);
+    b.SetInts(off::CpCards, cards.data(), n);
+    return b;
+}
+
 // The same cards in any order (cards distinct).
 bool SameCards(const int* cards, int n, const std::vector<int>& other)
 {
@@ -339,11 +366,16 @@ void CGameServer::ApplyPlay(int chair, const int* list, int exceptConn, int* nex
     m_seats[chair].Correction.clear();
     const int type = t.GetPlayType(list, PLAY_LIST_LEN, t.nTrumpSuit, t.nLevel);
     const int index = t.nPlaysInTrick;
+    // The red-five counters by chair: hearts taken, diamonds taken, hearts
+    // lost, diamonds lost.
+    auto counters = [&t](int out[16]) {
+        memcpy(out, t.HeartFivesTaken, sizeof(int) * 4);
+        memcpy(out + 4, t.DiamondFivesTaken, sizeof(int) * 4);
+        memcpy(out + 8, t.HeartFivesLost, sizeof(int) * 4);
+        memcpy(out + 12, t.DiamondFivesLost, sizeof(int) * 4);
+    };
     int before[16];
-    memcpy(before, t.HeartFivesTaken, sizeof(int) * 4);
-    memcpy(before + 4, t.DiamondFivesTaken, sizeof(int) * 4);
-    memcpy(before + 8, t.HeartFivesLost, sizeof(int) * 4);
-    memcpy(before + 12, t.DiamondFivesLost, sizeof(int) * 4);
+    counters(before);
     t.RemovePlayedCards(chair, list);
     t.RecordPlay(chair, list, type);
     t.AddTrickPoints(0, list, 0);
@@ -353,26 +385,15 @@ void CGameServer::ApplyPlay(int chair, const int* list, int exceptConn, int* nex
     *next = t.GetCurrentChair();
     *trickComplete = index >= 3 ? 1 : 0;
 
-    const int count = CountCards(list, PLAY_LIST_LEN);
-    CBody played(CARDS_PLAYED_HEADER + 4 * count);
-    played.Set(off::CpChair, chair);
-    played.Set(off::CpNextChair, *next);
-    played.Set(off::CpTrickComplete, *trickComplete);
-    played.Set(off::CpCardsLeft, t.GetHandCount(chair));
-    played.Set(off::CpPlayType, type);
-    played.Set(off::CpPlaysInTrick, index + 1);
-    played.Set(off::CpCount, count);
-    for (int i = 0, k = 0; i < PLAY_LIST_LEN; ++i)
-        if (IsValidCardCode(list[i])) played.Set(off::CpCards + 4 * k++, list[i]);
-    NotifyAll(NTF_CARDS_PLAYED, played, exceptConn);
+    NotifyAll(NTF_CARDS_PLAYED,
+              PlayNotice(chair, *next, *trickComplete, t.GetHandCount(chair), type, index + 1,
+                         ValidCards(list, PLAY_LIST_LEN)),
+              exceptConn);
     SendLookCards(chair);
     if (!*trickComplete) return;
 
     int after[16];
-    memcpy(after, t.HeartFivesTaken, sizeof(int) * 4);
-    memcpy(after + 4, t.DiamondFivesTaken, sizeof(int) * 4);
-    memcpy(after + 8, t.HeartFivesLost, sizeof(int) * 4);
-    memcpy(after + 12, t.DiamondFivesLost, sizeof(int) * 4);
+    counters(after);
     CBody won(TRICK_WON_SIZE);
     won.Set(off::TwWinner, *next);
     won.SetInts(off::TwPoints, t.PointsWon, 4);
@@ -433,19 +454,12 @@ int CGameServer::OnPlayCards(Connection& c, const CBody& b, Reply& r)
     if (verdict == -1) {
         // A throw that does not stand: the others see it, the thrower is told
         // what to play instead.
-        CBody shown(CARDS_PLAYED_HEADER + 4 * count);
-        shown.Set(off::CpChair, chair);
-        shown.Set(off::CpNextChair, chair);
-        shown.Set(off::CpCardsLeft, m_table->GetHandCount(chair));
-        shown.Set(off::CpPlayType, PLAY_THROW);
-        shown.Set(off::CpPlaysInTrick, m_table->nPlaysInTrick + 1);
-        shown.Set(off::CpCount, count);
-        shown.SetInts(off::CpCards, cards, count);
-        NotifyAll(NTF_SHOW_CARDS, shown, c.nId);
+        NotifyAll(NTF_SHOW_CARDS,
+                  PlayNotice(chair, chair, 0, m_table->GetHandCount(chair), PLAY_THROW, m_table->nPlaysInTrick + 1,
+                             std::vector<int>(cards, cards + count)),
+                  c.nId);
         std::vector<int>& must = m_seats[chair].Correction;
-        must.clear();
-        for (int card : out)
-            if (IsValidCardCode(card)) must.push_back(card);
+        must = ValidCards(out, PLAY_LIST_LEN);
         const int n = static_cast<int>(must.size());
         r.Body = CBody(CORRECTED_HEADER + 4 * n);
         r.Body.Set(off::CorrCount, n);
@@ -468,12 +482,12 @@ void CGameServer::SendLookCards(int chair)
     if (!m_running) return;
     int hand[PLAY_LIST_LEN];
     m_table->GetHandCards(chair, hand, PLAY_LIST_LEN);
-    const int count = CountCards(hand, PLAY_LIST_LEN);
+    const std::vector<int> cards = ValidCards(hand, PLAY_LIST_LEN);
+    const int count = static_cast<int>(cards.size());
     CBody look(LOOK_CARDS_HEADER + 4 * count);
     look.Set(off::LcChair, chair);
     look.Set(off::LcCount, count);
-    for (int i = 0, k = 0; i < PLAY_LIST_LEN; ++i)
-        if (IsValidCardCode(hand[i])) look.Set(off::LcCards + 4 * k++, hand[i]);
+    look.SetInts(off::LcCards, cards.data(), count);
     for (auto& entry : m_conns) {
         Connection& w = *entry.second;
         if (w.bEntered && !w.bLeft && w.bLooker && w.bLookAllowed && w.nChair == chair) Notify(w, NTF_LOOK_CARDS, look);
