@@ -11,24 +11,32 @@ struct AesTables {
     uint32_t rcon[10];
 };
 
-uint8_t Mul2(uint8_t x) { return static_cast<uint8_t>((x << 1) ^ ((x & 0x80) ? 0x1B : 0)); }
+uint8_t Mul2(uint8_t x)
+{
+    return static_cast<uint8_t>((x << 1) ^ ((x & 0x80) ? 0x1B : 0));
+}
 
 uint8_t Mul(uint8_t a, uint8_t b)
 {
     uint8_t r = 0;
     while (b) {
-        if (b & 1) r ^= a;
+        if (b & 1) {
+            r ^= a;
+        }
         a = Mul2(a);
         b >>= 1;
     }
     return r;
 }
 
-uint32_t Ror8(uint32_t w) { return (w >> 8) | (w << 24); }
+uint32_t Ror8(uint32_t w)
+{
+    return (w >> 8) | (w << 24);
+}
 
 uint32_t Word(uint8_t a, uint8_t b, uint8_t c, uint8_t d)
 {
-    return (uint32_t(a) << 24) | (uint32_t(b) << 16) | (uint32_t(c) << 8) | d;
+    return (static_cast<uint32_t>(a) << 24) | (static_cast<uint32_t>(b) << 16) | (static_cast<uint32_t>(c) << 8) | d;
 }
 
 void Fill(AesTables& t)
@@ -68,7 +76,7 @@ void Fill(AesTables& t)
     }
     uint8_t rc = 1;
     for (int i = 0; i < 10; ++i) {
-        t.rcon[i] = uint32_t(rc) << 24;
+        t.rcon[i] = static_cast<uint32_t>(rc) << 24;
         rc = Mul2(rc);
     }
 }
@@ -83,7 +91,10 @@ const AesTables& Tables()
     return tables;
 }
 
-uint32_t Load(const uint8_t* p) { return Word(p[0], p[1], p[2], p[3]); }
+uint32_t Load(const uint8_t* p)
+{
+    return Word(p[0], p[1], p[2], p[3]);
+}
 
 void Store(uint8_t* p, uint32_t w)
 {
@@ -124,28 +135,36 @@ CAesCipher::~CAesCipher()
 int CAesCipher::SetKey(const uint8_t* key, int bits)
 {
     m_rounds = 0;
-    if (!key || (bits != 128 && bits != 192 && bits != 256)) return 0;
+    if (!key || (bits != 128 && bits != 192 && bits != 256)) {
+        return 0;
+    }
     const AesTables& t = Tables();
     const int nk = bits / 32;
     const int nr = nk + 6;
     const int words = 4 * (nr + 1);
-    for (int i = 0; i < nk; ++i) m_enc[i] = Load(key + 4 * i);
+    for (int i = 0; i < nk; ++i) {
+        m_enc[i] = Load(key + 4 * i);
+    }
     for (int i = nk; i < words; ++i) {
         uint32_t temp = m_enc[i - 1];
-        if (i % nk == 0)
+        if (i % nk == 0) {
             temp = SubWord(t, (temp << 8) | (temp >> 24)) ^ t.rcon[i / nk - 1];
-        else if (nk > 6 && i % nk == 4)
+        } else if (nk > 6 && i % nk == 4) {
             temp = SubWord(t, temp);
+        }
         m_enc[i] = m_enc[i - nk] ^ temp;
     }
     // Equivalent inverse cipher: round keys in reverse order, InvMixColumns
     // applied to all but the first and the last.
-    for (int r = 0; r <= nr; ++r)
-        for (int c = 0; c < 4; ++c) m_dec[4 * r + c] = m_enc[4 * (nr - r) + c];
+    for (int r = 0; r <= nr; ++r) {
+        for (int c = 0; c < 4; ++c) {
+            m_dec[4 * r + c] = m_enc[4 * (nr - r) + c];
+        }
+    }
     for (int i = 4; i < 4 * nr; ++i) {
         uint32_t w = m_dec[i];
-        m_dec[i] = t.td[0][t.sbox[w >> 24]] ^ t.td[1][t.sbox[(w >> 16) & 0xFF]] ^
-                   t.td[2][t.sbox[(w >> 8) & 0xFF]] ^ t.td[3][t.sbox[w & 0xFF]];
+        m_dec[i] = t.td[0][t.sbox[w >> 24]] ^ t.td[1][t.sbox[(w >> 16) & 0xFF]] ^ t.td[2][t.sbox[(w >> 8) & 0xFF]] ^
+                   t.td[3][t.sbox[w & 0xFF]];
     }
     m_rounds = nr;
     return 1;
@@ -163,11 +182,18 @@ void CAesCipher::EncryptBlock(const uint8_t* in16, uint8_t* out16) const
     uint32_t s2 = Load(in16 + 8) ^ rk[2], s3 = Load(in16 + 12) ^ rk[3];
     for (int r = 1; r < m_rounds; ++r) {
         rk += 4;
-        uint32_t t0 = t.te[0][s0 >> 24] ^ t.te[1][(s1 >> 16) & 0xFF] ^ t.te[2][(s2 >> 8) & 0xFF] ^ t.te[3][s3 & 0xFF] ^ rk[0];
-        uint32_t t1 = t.te[0][s1 >> 24] ^ t.te[1][(s2 >> 16) & 0xFF] ^ t.te[2][(s3 >> 8) & 0xFF] ^ t.te[3][s0 & 0xFF] ^ rk[1];
-        uint32_t t2 = t.te[0][s2 >> 24] ^ t.te[1][(s3 >> 16) & 0xFF] ^ t.te[2][(s0 >> 8) & 0xFF] ^ t.te[3][s1 & 0xFF] ^ rk[2];
-        uint32_t t3 = t.te[0][s3 >> 24] ^ t.te[1][(s0 >> 16) & 0xFF] ^ t.te[2][(s1 >> 8) & 0xFF] ^ t.te[3][s2 & 0xFF] ^ rk[3];
-        s0 = t0; s1 = t1; s2 = t2; s3 = t3;
+        uint32_t t0 =
+            t.te[0][s0 >> 24] ^ t.te[1][(s1 >> 16) & 0xFF] ^ t.te[2][(s2 >> 8) & 0xFF] ^ t.te[3][s3 & 0xFF] ^ rk[0];
+        uint32_t t1 =
+            t.te[0][s1 >> 24] ^ t.te[1][(s2 >> 16) & 0xFF] ^ t.te[2][(s3 >> 8) & 0xFF] ^ t.te[3][s0 & 0xFF] ^ rk[1];
+        uint32_t t2 =
+            t.te[0][s2 >> 24] ^ t.te[1][(s3 >> 16) & 0xFF] ^ t.te[2][(s0 >> 8) & 0xFF] ^ t.te[3][s1 & 0xFF] ^ rk[2];
+        uint32_t t3 =
+            t.te[0][s3 >> 24] ^ t.te[1][(s0 >> 16) & 0xFF] ^ t.te[2][(s1 >> 8) & 0xFF] ^ t.te[3][s2 & 0xFF] ^ rk[3];
+        s0 = t0;
+        s1 = t1;
+        s2 = t2;
+        s3 = t3;
     }
     rk += 4;
     const uint8_t* S = t.sbox;
@@ -189,11 +215,18 @@ void CAesCipher::DecryptBlock(const uint8_t* in16, uint8_t* out16) const
     uint32_t s2 = Load(in16 + 8) ^ rk[2], s3 = Load(in16 + 12) ^ rk[3];
     for (int r = 1; r < m_rounds; ++r) {
         rk += 4;
-        uint32_t t0 = t.td[0][s0 >> 24] ^ t.td[1][(s3 >> 16) & 0xFF] ^ t.td[2][(s2 >> 8) & 0xFF] ^ t.td[3][s1 & 0xFF] ^ rk[0];
-        uint32_t t1 = t.td[0][s1 >> 24] ^ t.td[1][(s0 >> 16) & 0xFF] ^ t.td[2][(s3 >> 8) & 0xFF] ^ t.td[3][s2 & 0xFF] ^ rk[1];
-        uint32_t t2 = t.td[0][s2 >> 24] ^ t.td[1][(s1 >> 16) & 0xFF] ^ t.td[2][(s0 >> 8) & 0xFF] ^ t.td[3][s3 & 0xFF] ^ rk[2];
-        uint32_t t3 = t.td[0][s3 >> 24] ^ t.td[1][(s2 >> 16) & 0xFF] ^ t.td[2][(s1 >> 8) & 0xFF] ^ t.td[3][s0 & 0xFF] ^ rk[3];
-        s0 = t0; s1 = t1; s2 = t2; s3 = t3;
+        uint32_t t0 =
+            t.td[0][s0 >> 24] ^ t.td[1][(s3 >> 16) & 0xFF] ^ t.td[2][(s2 >> 8) & 0xFF] ^ t.td[3][s1 & 0xFF] ^ rk[0];
+        uint32_t t1 =
+            t.td[0][s1 >> 24] ^ t.td[1][(s0 >> 16) & 0xFF] ^ t.td[2][(s3 >> 8) & 0xFF] ^ t.td[3][s2 & 0xFF] ^ rk[1];
+        uint32_t t2 =
+            t.td[0][s2 >> 24] ^ t.td[1][(s1 >> 16) & 0xFF] ^ t.td[2][(s0 >> 8) & 0xFF] ^ t.td[3][s3 & 0xFF] ^ rk[2];
+        uint32_t t3 =
+            t.td[0][s3 >> 24] ^ t.td[1][(s2 >> 16) & 0xFF] ^ t.td[2][(s1 >> 8) & 0xFF] ^ t.td[3][s0 & 0xFF] ^ rk[3];
+        s0 = t0;
+        s1 = t1;
+        s2 = t2;
+        s3 = t3;
     }
     rk += 4;
     const uint8_t* I = t.inv;

@@ -105,8 +105,7 @@ int InflateStream(IYatSequentialStream& out, IYatSequentialStream& in);
 // 1 with a new block (delete[] by the caller) when the result is not empty.
 int CompressBuffer(const void* data, unsigned length, uint8_t** out, unsigned* outLength);
 // As above; fails when the result would pass limit bytes.
-int DecompressBuffer(const void* data, unsigned length, uint8_t** out, unsigned* outLength,
-                     unsigned limit);
+int DecompressBuffer(const void* data, unsigned length, uint8_t** out, unsigned* outLength, unsigned limit);
 
 class CAesCipher;
 // ECB loops: output length (length / 16 + 1) * 16. Encryption pads with 1 to
@@ -127,8 +126,8 @@ class CCipherStage {
 public:
     // flags must hold CODEC_AES and one of CODEC_ENCODE / CODEC_DECODE; the
     // key size must be 128, 192 or 256 bits. A null out only sets *outLength.
-    int Transform(const uint8_t* key, int keyBits, const uint8_t* in, int length, uint8_t* out,
-                  unsigned* outLength, int flags) const;
+    int Transform(const uint8_t* key, int keyBits, const uint8_t* in, int length, uint8_t* out, unsigned* outLength,
+                  int flags) const;
 };
 
 class CYatCodec {

@@ -11,7 +11,9 @@ void Wipe(CString& s)
     if (n) {
         char* p = s.GetBuffer(n);
         volatile char* v = p;
-        for (int i = 0; i < n; ++i) v[i] = 0;
+        for (int i = 0; i < n; ++i) {
+            v[i] = 0;
+        }
         s.ReleaseBuffer(0);
     }
     s.Empty();
@@ -20,10 +22,14 @@ void Wipe(CString& s)
 bool HostNameAcceptable(const char* host)
 {
     size_t n = strlen(host);
-    if (n > static_cast<size_t>(PROXY_MAX_HOST)) return false;
+    if (n > static_cast<size_t>(PROXY_MAX_HOST)) {
+        return false;
+    }
     for (size_t i = 0; i < n; ++i) {
         unsigned char c = static_cast<unsigned char>(host[i]);
-        if (c <= 0x20 || c == 0x7F) return false;
+        if (c <= 0x20 || c == 0x7F) {
+            return false;
+        }
     }
     return true;
 }
@@ -71,8 +77,7 @@ void CProxyHandshake::Configure(int type, const char* proxyHost, int proxyPort)
     m_useCredentials = false;
 }
 
-void CProxyHandshake::Configure(int type, const char* proxyHost, int proxyPort, const char* user,
-                                const char* password)
+void CProxyHandshake::Configure(int type, const char* proxyHost, int proxyPort, const char* user, const char* password)
 {
     Configure(type, proxyHost, proxyPort);
     Wipe(m_password);
@@ -117,9 +122,12 @@ int CProxyHandshake::Start(const char* host, uint32_t address, int port, int ope
 {
     m_lastError = PROXY_ERR_NONE;
     Reset();
-    if (!host) host = "";
-    if (m_type < PROXY_SOCKS4 || m_type > PROXY_HTTP || (operation != PROXY_OP_CONNECT && operation != PROXY_OP_LISTEN) ||
-        port < 0 || port > 65535 || !HostNameAcceptable(host) || (!*host && address == 0)) {
+    if (!host) {
+        host = "";
+    }
+    if (m_type < PROXY_SOCKS4 || m_type > PROXY_HTTP ||
+        (operation != PROXY_OP_CONNECT && operation != PROXY_OP_LISTEN) || port < 0 || port > 65535 ||
+        !HostNameAcceptable(host) || (!*host && address == 0)) {
         m_lastError = PROXY_ERR_START;
         return 0;
     }
@@ -132,8 +140,12 @@ int CProxyHandshake::Start(const char* host, uint32_t address, int port, int ope
 
 int CProxyHandshake::Wanted() const
 {
-    if (m_operation == PROXY_OP_NONE || m_step == 0) return 0;
-    if (m_type == PROXY_HTTP) return 1;  // one byte at a time: nothing behind the answer is taken
+    if (m_operation == PROXY_OP_NONE || m_step == 0) {
+        return 0;
+    }
+    if (m_type == PROXY_HTTP) {
+        return 1;  // one byte at a time: nothing behind the answer is taken
+    }
     return m_expected - m_received;
 }
 
@@ -172,7 +184,9 @@ int CProxyHandshake::BuildFirstRequest(CByteBuffer& out)
         break;
     }
     if (!ok) {
-        if (m_lastError == PROXY_ERR_NONE) m_lastError = PROXY_ERR_FAILED;
+        if (m_lastError == PROXY_ERR_NONE) {
+            m_lastError = PROXY_ERR_FAILED;
+        }
         out.Reset();
         return 0;
     }
@@ -192,7 +206,9 @@ int CProxyHandshake::BuildSocks4(CByteBuffer& out)
     AppendPort(out, m_targetPort);
     AppendAddress(out, byName ? 1u : m_targetAddress);
     AppendByte(out, 0);  // empty user id
-    if (byName) out.Append(m_targetHost.GetString(), static_cast<unsigned>(m_targetHost.GetLength()) + 1);
+    if (byName) {
+        out.Append(m_targetHost.GetString(), static_cast<unsigned>(m_targetHost.GetLength()) + 1);
+    }
     return 1;
 }
 
@@ -206,7 +222,9 @@ int CProxyHandshake::BuildSocks5Connect(CByteBuffer& out)
         AppendAddress(out, m_targetAddress);
     } else {
         int n = m_targetHost.GetLength();
-        if (n < 1 || n > PROXY_MAX_HOST) return 0;
+        if (n < 1 || n > PROXY_MAX_HOST) {
+            return 0;
+        }
         AppendByte(out, 3);
         AppendByte(out, static_cast<uint8_t>(n));
         out.Append(m_targetHost.GetString(), static_cast<unsigned>(n));
@@ -220,12 +238,18 @@ int CProxyHandshake::BuildSocks5Auth(CByteBuffer& out)
     out.Reset();
     int u = m_user.GetLength();
     int p = m_password.GetLength();
-    if (u > PROXY_MAX_CREDENTIAL || p > PROXY_MAX_CREDENTIAL) return 0;
+    if (u > PROXY_MAX_CREDENTIAL || p > PROXY_MAX_CREDENTIAL) {
+        return 0;
+    }
     AppendByte(out, 1);
     AppendByte(out, static_cast<uint8_t>(u));
-    if (u) out.Append(m_user.GetString(), static_cast<unsigned>(u));
+    if (u) {
+        out.Append(m_user.GetString(), static_cast<unsigned>(u));
+    }
     AppendByte(out, static_cast<uint8_t>(p));
-    if (p) out.Append(m_password.GetString(), static_cast<unsigned>(p));
+    if (p) {
+        out.Append(m_password.GetString(), static_cast<unsigned>(p));
+    }
     return 1;
 }
 
@@ -265,17 +289,25 @@ int CProxyHandshake::BuildHttp(CByteBuffer& out)
 int CProxyHandshake::Socks5ReplyLength() const
 {
     switch (m_reply[3]) {
-    case 1: return 10;                // IPv4
-    case 3: return 7 + m_reply[4];    // length byte and name
-    case 4: return 22;                // IPv6
-    default: return -1;
+    case 1:
+        return 10;  // IPv4
+    case 3:
+        return 7 + m_reply[4];  // length byte and name
+    case 4:
+        return 22;  // IPv6
+    default:
+        return -1;
     }
 }
 
 void CProxyHandshake::TakeBound(const uint8_t* addr, int addrLength, const uint8_t* port)
 {
-    if (addrLength < 0) addrLength = 0;
-    if (addrLength > PROXY_MAX_HOST) addrLength = PROXY_MAX_HOST;
+    if (addrLength < 0) {
+        addrLength = 0;
+    }
+    if (addrLength > PROXY_MAX_HOST) {
+        addrLength = PROXY_MAX_HOST;
+    }
     memcpy(m_bound, addr, static_cast<size_t>(addrLength));
     m_boundLength = addrLength;
     m_boundPort = (port[0] << 8) | port[1];
@@ -284,27 +316,45 @@ void CProxyHandshake::TakeBound(const uint8_t* addr, int addrLength, const uint8
 int CProxyHandshake::Feed(const uint8_t* data, int length, int* consumed, CByteBuffer& out)
 {
     int dummy = 0;
-    if (!consumed) consumed = &dummy;
+    if (!consumed) {
+        consumed = &dummy;
+    }
     *consumed = 0;
     out.Reset();
-    if (m_operation == PROXY_OP_NONE) return PROXY_IDLE;
-    if (m_step == 0) return Fail(PROXY_ERR_FAILED);
-    if (!data || length < 0) return PROXY_WAIT;
+    if (m_operation == PROXY_OP_NONE) {
+        return PROXY_IDLE;
+    }
+    if (m_step == 0) {
+        return Fail(PROXY_ERR_FAILED);
+    }
+    if (!data || length < 0) {
+        return PROXY_WAIT;
+    }
     while (*consumed < length) {
         if (m_type == PROXY_HTTP) {
             int r = FeedHttp(data[(*consumed)++]);
-            if (r != PROXY_WAIT) return r;
+            if (r != PROXY_WAIT) {
+                return r;
+            }
             continue;
         }
         int take = m_expected - m_received;
-        if (take > length - *consumed) take = length - *consumed;
-        if (take <= 0) return Fail(PROXY_ERR_FAILED);
+        if (take > length - *consumed) {
+            take = length - *consumed;
+        }
+        if (take <= 0) {
+            return Fail(PROXY_ERR_FAILED);
+        }
         memcpy(m_reply + m_received, data + *consumed, static_cast<size_t>(take));
         m_received += take;
         *consumed += take;
-        if (m_received < m_expected) continue;
+        if (m_received < m_expected) {
+            continue;
+        }
         int r = OnReplyComplete(out);
-        if (r != PROXY_WAIT) return r;
+        if (r != PROXY_WAIT) {
+            return r;
+        }
     }
     return PROXY_WAIT;
 }
@@ -313,7 +363,9 @@ int CProxyHandshake::OnReplyComplete(CByteBuffer& out)
 {
     const uint8_t* r = m_reply;
     if (m_type == PROXY_SOCKS4 || m_type == PROXY_SOCKS4A) {
-        if (r[0] != 0 || r[1] != 90) return Fail(PROXY_ERR_FAILED);
+        if (r[0] != 0 || r[1] != 90) {
+            return Fail(PROXY_ERR_FAILED);
+        }
         if (m_step == 1 && m_operation == PROXY_OP_LISTEN) {
             TakeBound(r + 4, 4, r + 2);
             m_step = 2;
@@ -326,30 +378,48 @@ int CProxyHandshake::OnReplyComplete(CByteBuffer& out)
     }
     switch (m_step) {
     case 1:  // method reply
-        if (r[0] != 5 || r[1] == 0xFF) return Fail(PROXY_ERR_SOCKS5_METHOD);
+        if (r[0] != 5 || r[1] == 0xFF) {
+            return Fail(PROXY_ERR_SOCKS5_METHOD);
+        }
         if (r[1] == 0) {
-            if (!BuildSocks5Connect(out)) return Fail(PROXY_ERR_FAILED);
+            if (!BuildSocks5Connect(out)) {
+                return Fail(PROXY_ERR_FAILED);
+            }
             m_step = 3;
             ClearReply(5);
             return PROXY_SEND;
         }
-        if (r[1] != 2) return Fail(PROXY_ERR_SOCKS5_OTHER);
-        if (!m_useCredentials) return Fail(PROXY_ERR_SOCKS5_NO_AUTH);
-        if (!BuildSocks5Auth(out)) return Fail(PROXY_ERR_SOCKS5_AUTH);
+        if (r[1] != 2) {
+            return Fail(PROXY_ERR_SOCKS5_OTHER);
+        }
+        if (!m_useCredentials) {
+            return Fail(PROXY_ERR_SOCKS5_NO_AUTH);
+        }
+        if (!BuildSocks5Auth(out)) {
+            return Fail(PROXY_ERR_SOCKS5_AUTH);
+        }
         m_step = 2;
         ClearReply(2);
         return PROXY_SEND;
     case 2:  // user name and password answer
-        if (r[1] != 0) return Fail(PROXY_ERR_SOCKS5_AUTH);
-        if (!BuildSocks5Connect(out)) return Fail(PROXY_ERR_FAILED);
+        if (r[1] != 0) {
+            return Fail(PROXY_ERR_SOCKS5_AUTH);
+        }
+        if (!BuildSocks5Connect(out)) {
+            return Fail(PROXY_ERR_FAILED);
+        }
         m_step = 3;
         ClearReply(5);
         return PROXY_SEND;
     case 3:
     case 4: {
-        if (r[0] != 5 || r[1] != 0) return Fail(PROXY_ERR_FAILED);
+        if (r[0] != 5 || r[1] != 0) {
+            return Fail(PROXY_ERR_FAILED);
+        }
         int full = Socks5ReplyLength();
-        if (full < 0) return Fail(PROXY_ERR_FAILED);
+        if (full < 0) {
+            return Fail(PROXY_ERR_FAILED);
+        }
         if (m_received < full) {
             m_expected = full;  // read the reply at its true length
             return PROXY_WAIT;
@@ -372,19 +442,27 @@ int CProxyHandshake::OnReplyComplete(CByteBuffer& out)
 
 int CProxyHandshake::FeedHttp(uint8_t c)
 {
-    if (m_http.GetLength() >= PROXY_MAX_HTTP_ANSWER) return Fail(PROXY_ERR_FAILED);
+    if (m_http.GetLength() >= PROXY_MAX_HTTP_ANSWER) {
+        return Fail(PROXY_ERR_FAILED);
+    }
     m_http += static_cast<char>(c);
     const int n = m_http.GetLength();
     const char* text = m_http.GetString();
     if (n <= 5) {
-        if (memcmp(text, "HTTP/", static_cast<size_t>(n)) != 0) return Fail(PROXY_ERR_FAILED);
+        if (memcmp(text, "HTTP/", static_cast<size_t>(n)) != 0) {
+            return Fail(PROXY_ERR_FAILED);
+        }
         return PROXY_WAIT;
     }
     if (!m_statusLineOk) {
-        if (n < 2 || text[n - 2] != '\r' || text[n - 1] != '\n') return PROXY_WAIT;
+        if (n < 2 || text[n - 2] != '\r' || text[n - 1] != '\n') {
+            return PROXY_WAIT;
+        }
         int lineEnd = n - 2;
         const char* blank = static_cast<const char*>(memchr(text, ' ', static_cast<size_t>(lineEnd)));
-        if (!blank || blank + 1 >= text + lineEnd || blank[1] != '2') return Fail(PROXY_ERR_FAILED);
+        if (!blank || blank + 1 >= text + lineEnd || blank[1] != '2') {
+            return Fail(PROXY_ERR_FAILED);
+        }
         m_statusLineOk = true;
         return PROXY_WAIT;
     }

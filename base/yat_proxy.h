@@ -49,7 +49,7 @@ enum {
 };
 
 constexpr int PROXY_MAX_HOST = 255;
-constexpr int PROXY_MAX_CREDENTIAL = 255;   // user name, password: one length byte each
+constexpr int PROXY_MAX_CREDENTIAL = 255;  // user name, password: one length byte each
 constexpr int PROXY_MAX_HTTP_ANSWER = 8192;
 
 class CProxyHandshake {

@@ -7,11 +7,17 @@ namespace {
 // Target address (network order) of a dotted address or a resolvable name; 0 when neither.
 uint32_t LookUpTarget(const char* host)
 {
-    if (!host || !*host) return 0;
+    if (!host || !*host) {
+        return 0;
+    }
     unsigned long dotted = inet_addr(host);
-    if (dotted != INADDR_NONE) return dotted;
+    if (dotted != INADDR_NONE) {
+        return dotted;
+    }
     hostent* entry = gethostbyname(host);
-    if (!entry || entry->h_addrtype != AF_INET || entry->h_length != 4 || !entry->h_addr_list[0]) return 0;
+    if (!entry || entry->h_addrtype != AF_INET || entry->h_length != 4 || !entry->h_addr_list[0]) {
+        return 0;
+    }
     uint32_t address;
     memcpy(&address, entry->h_addr_list[0], 4);
     return address;
@@ -23,7 +29,9 @@ CProxySocket::CProxySocket() = default;
 
 CProxySocket::~CProxySocket()
 {
-    if (m_hSocket != INVALID_SOCKET) CProxySocket::Close();
+    if (m_hSocket != INVALID_SOCKET) {
+        CProxySocket::Close();
+    }
 }
 
 void CProxySocket::ConfigureProxy(int type)
@@ -69,7 +77,9 @@ int CProxySocket::Send(const void* buffer, int length, int flags)
 int CProxySocket::StartExchange(const char* host, uint32_t address, int port, int operation)
 {
     // A target the exchange refuses is refused before any connection is made.
-    if (!m_handshake.Start(host, address, port, operation)) return 0;
+    if (!m_handshake.Start(host, address, port, operation)) {
+        return 0;
+    }
     if (!CAsyncSocket::Connect(m_handshake.GetProxyHost(), static_cast<UINT>(m_handshake.GetProxyPort())) &&
         WSAGetLastError() != WSAEWOULDBLOCK) {
         m_handshake.Reset();
@@ -83,7 +93,9 @@ int CProxySocket::ConnectHost(const char* host, int port)
 {
     m_handshake.SetLastError(PROXY_ERR_NONE);
     int type = m_handshake.GetType();
-    if (type == PROXY_NONE) return CAsyncSocket::Connect(host, static_cast<UINT>(port));
+    if (type == PROXY_NONE) {
+        return CAsyncSocket::Connect(host, static_cast<UINT>(port));
+    }
     uint32_t address = LookUpTarget(host);
     if (address) {
         sockaddr_in sa;
@@ -92,7 +104,9 @@ int CProxySocket::ConnectHost(const char* host, int port)
         sa.sin_port = htons(static_cast<u_short>(port));
         sa.sin_addr.s_addr = address;
         // The HTTP request names the target as it was given.
-        if (!StartExchange(host, ntohl(address), port, PROXY_OP_CONNECT)) return 0;
+        if (!StartExchange(host, ntohl(address), port, PROXY_OP_CONNECT)) {
+            return 0;
+        }
         m_targetHost = host;
         return 1;
     }
@@ -102,7 +116,9 @@ int CProxySocket::ConnectHost(const char* host, int port)
         return 0;
     }
     // The proxy resolves the name.
-    if (!StartExchange(host, 0, port, PROXY_OP_CONNECT)) return 0;
+    if (!StartExchange(host, 0, port, PROXY_OP_CONNECT)) {
+        return 0;
+    }
     m_targetHost = host;
     return 1;
 }
@@ -114,16 +130,22 @@ int CProxySocket::ConnectAddr(const SOCKADDR* address, int length)
         WSASetLastError(WSAEINVAL);
         return 0;
     }
-    if (m_handshake.GetType() == PROXY_NONE) return CAsyncSocket::Connect(address, length);
+    if (m_handshake.GetType() == PROXY_NONE) {
+        return CAsyncSocket::Connect(address, length);
+    }
     const sockaddr_in* sa = reinterpret_cast<const sockaddr_in*>(address);
-    if (!StartExchange("", ntohl(sa->sin_addr.s_addr), ntohs(sa->sin_port), PROXY_OP_CONNECT)) return 0;
+    if (!StartExchange("", ntohl(sa->sin_addr.s_addr), ntohs(sa->sin_port), PROXY_OP_CONNECT)) {
+        return 0;
+    }
     m_targetHost = "";
     return 1;
 }
 
 int CProxySocket::AcceptConnection(CAsyncSocket& connected, SOCKADDR* address, int* length)
 {
-    if (m_handshake.GetType() == PROXY_NONE) return CAsyncSocket::Accept(connected, address, length);
+    if (m_handshake.GetType() == PROXY_NONE) {
+        return CAsyncSocket::Accept(connected, address, length);
+    }
     // Through a proxy the bound socket itself is the connection.
     SOCKET s = Detach();
     return connected.Attach(s);
@@ -136,7 +158,9 @@ int CProxySocket::ListenViaProxy(const SOCKADDR* address, int length)
         WSASetLastError(WSAEINVAL);
         return 0;
     }
-    if (m_handshake.GetType() == PROXY_NONE) return StartListen();
+    if (m_handshake.GetType() == PROXY_NONE) {
+        return StartListen();
+    }
     const sockaddr_in* sa = reinterpret_cast<const sockaddr_in*>(address);
     return StartExchange("", ntohl(sa->sin_addr.s_addr), ntohs(sa->sin_port), PROXY_OP_LISTEN);
 }
@@ -170,18 +194,24 @@ void CProxySocket::OnConnect(int errorCode)
         m_handshake.Reset();
         return;
     }
-    if (m_handshake.GetOperation() == PROXY_OP_NONE || m_handshake.GetStep() != 0) return;
+    if (m_handshake.GetOperation() == PROXY_OP_NONE || m_handshake.GetStep() != 0) {
+        return;
+    }
     CByteBuffer request;
     if (!m_handshake.BuildFirstRequest(request)) {
         FailExchange(m_handshake.GetLastError() ? m_handshake.GetLastError() : PROXY_ERR_FAILED);
         return;
     }
-    if (!SendWhole(request)) FailExchange(PROXY_ERR_FAILED);
+    if (!SendWhole(request)) {
+        FailExchange(PROXY_ERR_FAILED);
+    }
 }
 
 void CProxySocket::OnReceive(int errorCode)
 {
-    if (m_handshake.GetOperation() == PROXY_OP_NONE) return;
+    if (m_handshake.GetOperation() == PROXY_OP_NONE) {
+        return;
+    }
     if (m_handshake.GetStep() == 0) {
         FailExchange(PROXY_ERR_FAILED);
         return;
@@ -192,13 +222,19 @@ void CProxySocket::OnReceive(int errorCode)
         int want = m_handshake.Wanted();
         if (want <= 0) {
             // Under way but taking nothing more: the answer passed its limit.
-            if (m_handshake.GetOperation() != PROXY_OP_NONE) FailExchange(PROXY_ERR_FAILED);
+            if (m_handshake.GetOperation() != PROXY_OP_NONE) {
+                FailExchange(PROXY_ERR_FAILED);
+            }
             return;
         }
-        if (want > static_cast<int>(sizeof buffer)) want = sizeof buffer;
+        if (want > static_cast<int>(sizeof buffer)) {
+            want = sizeof buffer;
+        }
         int n = CAsyncSocket::Receive(buffer, want);
         if (n <= 0) {
-            if (n < 0 && WSAGetLastError() == WSAEWOULDBLOCK) return;  // the rest comes with the next notification
+            if (n < 0 && WSAGetLastError() == WSAEWOULDBLOCK) {
+                return;  // the rest comes with the next notification
+            }
             bool auth = m_handshake.GetType() == PROXY_SOCKS5 && m_handshake.GetStep() == 2;
             FailExchange(auth ? PROXY_ERR_SOCKS5_AUTH : PROXY_ERR_FAILED);
             return;
@@ -209,23 +245,33 @@ void CProxySocket::OnReceive(int errorCode)
             int r = m_handshake.Feed(buffer + offset, n - offset, &consumed, out);
             offset += consumed > 0 ? consumed : 0;
             switch (r) {
-            case PROXY_FAIL: FailExchange(m_handshake.GetLastError()); return;
+            case PROXY_FAIL:
+                FailExchange(m_handshake.GetLastError());
+                return;
             case PROXY_SEND:
                 if (!SendWhole(out)) {
                     FailExchange(PROXY_ERR_FAILED);
                     return;
                 }
                 break;
-            case PROXY_READY: OnSend(0); return;
+            case PROXY_READY:
+                OnSend(0);
+                return;
             case PROXY_BOUND:
                 OnProxyBound(m_handshake.GetBoundAddress(), m_handshake.GetBoundAddressLength(),
                              m_handshake.GetBoundPort());
                 break;
-            case PROXY_ACCEPTED: OnAccept(0); return;
-            case PROXY_IDLE: return;
-            default: break;
+            case PROXY_ACCEPTED:
+                OnAccept(0);
+                return;
+            case PROXY_IDLE:
+                return;
+            default:
+                break;
             }
-            if (consumed <= 0 && r == PROXY_WAIT) break;
+            if (consumed <= 0 && r == PROXY_WAIT) {
+                break;
+            }
         }
     }
 }
@@ -236,7 +282,9 @@ CProxyConnector::CProxyConnector() : m_event(CreateEventA(nullptr, FALSE, FALSE,
 
 CProxyConnector::~CProxyConnector()
 {
-    if (m_event) CloseHandle(m_event);
+    if (m_event) {
+        CloseHandle(m_event);
+    }
 }
 
 void CProxyConnector::OnSend(int errorCode)
@@ -271,18 +319,30 @@ int CProxyConnector::ConnectThroughProxy(const char* host, int port, int proxyTy
                                          int proxyPort, const char* user, const char* password, int timeoutSeconds)
 {
     switch (proxyType) {
-    case PROXY_NONE: ConfigureProxy(PROXY_NONE); break;
+    case PROXY_NONE:
+        ConfigureProxy(PROXY_NONE);
+        break;
     case PROXY_SOCKS4:
-    case PROXY_SOCKS4A: ConfigureProxy(proxyType, proxyHost, proxyPort); break;
+    case PROXY_SOCKS4A:
+        ConfigureProxy(proxyType, proxyHost, proxyPort);
+        break;
     case PROXY_SOCKS5:
     case PROXY_HTTP:
-        if (user) ConfigureProxy(proxyType, proxyHost, proxyPort, user, password ? password : "");
-        else ConfigureProxy(proxyType, proxyHost, proxyPort);
+        if (user) {
+            ConfigureProxy(proxyType, proxyHost, proxyPort, user, password ? password : "");
+        } else {
+            ConfigureProxy(proxyType, proxyHost, proxyPort);
+        }
         break;
-    default: return 0;
+    default:
+        return 0;
     }
-    if (m_hSocket != INVALID_SOCKET) Close();
-    if (!Create()) return 0;
+    if (m_hSocket != INVALID_SOCKET) {
+        Close();
+    }
+    if (!Create()) {
+        return 0;
+    }
     ResetEvent(m_event);
     m_sendCount = 0;
     m_ready = false;
@@ -303,14 +363,18 @@ int CProxyConnector::ConnectThroughProxy(const char* host, int port, int proxyTy
             TranslateMessage(&msg);
             DispatchMessageA(&msg);
         }
-        if (m_ready) return 1;
+        if (m_ready) {
+            return 1;
+        }
         if (m_failed) {
             Close();
             return 0;
         }
         DWORD r = MsgWaitForMultipleObjects(1, &m_event, FALSE, timeout, QS_ALLINPUT);
         if (r == WAIT_OBJECT_0) {
-            if (m_ready) return 1;
+            if (m_ready) {
+                return 1;
+            }
             if (m_failed) {
                 Close();
                 return 0;

@@ -30,7 +30,9 @@ LRESULT CALLBACK SocketWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPa
 
 void CloseHandleAndClear(HANDLE& h)
 {
-    if (h) CloseHandle(h);
+    if (h) {
+        CloseHandle(h);
+    }
     h = nullptr;
 }
 
@@ -56,7 +58,9 @@ void UnregisterSocketWindowClass()
 
 int ResolveAddress(const char* host, int port, sockaddr_in* address)
 {
-    if (!address) return 0;
+    if (!address) {
+        return 0;
+    }
     memset(address, 0, sizeof *address);
     address->sin_family = AF_INET;
     address->sin_port = htons(static_cast<u_short>(port));
@@ -82,12 +86,18 @@ int ResolveAddress(const char* host, int port, sockaddr_in* address)
 
 int GetConnectTime(SOCKET socket)
 {
-    if (socket == INVALID_SOCKET || socket == 0) return -1;
+    if (socket == INVALID_SOCKET || socket == 0) {
+        return -1;
+    }
     unsigned flags = 0;
-    if (!GetOSFlags(&flags) || flags < OS_NT4) return 1;
+    if (!GetOSFlags(&flags) || flags < OS_NT4) {
+        return 1;
+    }
     DWORD seconds = 0;
     int size = sizeof seconds;
-    if (getsockopt(socket, SOL_SOCKET, SO_CONNECT_TIME, reinterpret_cast<char*>(&seconds), &size) != 0) return -1;
+    if (getsockopt(socket, SOL_SOCKET, SO_CONNECT_TIME, reinterpret_cast<char*>(&seconds), &size) != 0) {
+        return -1;
+    }
     return static_cast<int>(seconds);
 }
 
@@ -106,7 +116,9 @@ CYatSocket::~CYatSocket()
 {
     // The owner closes first; a socket still started is closed here, so no
     // worker outlives the object.
-    if (m_thread || m_socket != INVALID_SOCKET || m_stopEvent) Close();
+    if (m_thread || m_socket != INVALID_SOCKET || m_stopEvent) {
+        Close();
+    }
 }
 
 int CYatSocket::IsAlive()
@@ -120,7 +132,9 @@ int CYatSocket::Connect(const char* host, int port, int timeoutSeconds, HWND not
                         int greetingMode, const void* greeting, int greetingLength, int greetingWaitMs)
 {
     SOCKET s = CreateSocket();
-    if (s == INVALID_SOCKET) return 0;
+    if (s == INVALID_SOCKET) {
+        return 0;
+    }
     return Start(s, notifyWindow, notifyThread, greetingMode, greeting, greetingLength, greetingWaitMs, host, port,
                  timeoutSeconds, 0);
 }
@@ -128,9 +142,11 @@ int CYatSocket::Connect(const char* host, int port, int timeoutSeconds, HWND not
 int CYatSocket::Attach(SOCKET socket, HWND notifyWindow, DWORD notifyThread, int greetingMode, const void* greeting,
                        int greetingLength, int greetingWaitMs, const char* host, int port, int timeoutSeconds)
 {
-    if (socket == INVALID_SOCKET) return 0;
-    return Start(socket, notifyWindow, notifyThread, greetingMode, greeting, greetingLength, greetingWaitMs, host,
-                 port, timeoutSeconds, 1);
+    if (socket == INVALID_SOCKET) {
+        return 0;
+    }
+    return Start(socket, notifyWindow, notifyThread, greetingMode, greeting, greetingLength, greetingWaitMs, host, port,
+                 timeoutSeconds, 1);
 }
 
 int CYatSocket::Start(SOCKET socket, HWND notifyWindow, DWORD notifyThread, int greetingMode, const void* greeting,
@@ -139,7 +155,9 @@ int CYatSocket::Start(SOCKET socket, HWND notifyWindow, DWORD notifyThread, int 
 {
     if (m_thread || m_socket != INVALID_SOCKET) {
         // Started already: the owner closes first.
-        if (socket != m_socket) closesocket(socket);
+        if (socket != m_socket) {
+            closesocket(socket);
+        }
         return 0;
     }
     m_notifyWindow = notifyWindow;
@@ -173,7 +191,9 @@ int CYatSocket::Start(SOCKET socket, HWND notifyWindow, DWORD notifyThread, int 
         Close();
         return 0;
     }
-    if (greetingMode == 1) return WaitPeerSignal(greetingWaitMs, host, port);
+    if (greetingMode == 1) {
+        return WaitPeerSignal(greetingWaitMs, host, port);
+    }
     return 1;
 }
 
@@ -193,7 +213,9 @@ int CYatSocket::ConnectSocket(const char* host, int port, int timeoutSeconds, in
         return 1;
     }
     sockaddr_in address;
-    if (!ResolveAddress(host, port, &address)) return 0;
+    if (!ResolveAddress(host, port, &address)) {
+        return 0;
+    }
     // Non-blocking connect so that the time-out holds however long the
     // platform would try; blocking again afterwards for the greeting.
     u_long on = 1, off = 0;
@@ -213,8 +235,7 @@ int CYatSocket::ConnectSocket(const char* host, int port, int timeoutSeconds, in
         if (select(0, nullptr, &writable, &failed, &tv) > 0 && FD_ISSET(m_socket, &writable)) {
             int error = 0;
             int size = sizeof error;
-            ok = getsockopt(m_socket, SOL_SOCKET, SO_ERROR, reinterpret_cast<char*>(&error), &size) == 0 &&
-                 error == 0;
+            ok = getsockopt(m_socket, SOL_SOCKET, SO_ERROR, reinterpret_cast<char*>(&error), &size) == 0 && error == 0;
         }
     }
     ioctlsocket(m_socket, FIONBIO, &off);
@@ -224,7 +245,9 @@ int CYatSocket::ConnectSocket(const char* host, int port, int timeoutSeconds, in
 int CYatSocket::Bind(const char* host, int port)
 {
     sockaddr_in address;
-    if (!ResolveAddress(host, port, &address)) return 0;
+    if (!ResolveAddress(host, port, &address)) {
+        return 0;
+    }
     return bind(m_socket, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
 }
 
@@ -237,13 +260,17 @@ HWND CYatSocket::CreateNotifyWindow()
 int CYatSocket::WaitThreadReady(DWORD threadId)
 {
     for (int attempt = 1; attempt <= 51; ++attempt) {
-        if (WaitForSingleObject(m_stopEvent, 100) == WAIT_OBJECT_0) return 0;
+        if (WaitForSingleObject(m_stopEvent, 100) == WAIT_OBJECT_0) {
+            return 0;
+        }
         if (PostThreadMessageA(threadId, WM_SOCKET_READY, 0, 0)) {
             WaitForSingleObject(m_readyEvent, 100);
             return 1;
         }
         // The worker may have ended already (no window, no select).
-        if (WaitForSingleObject(m_thread, 0) == WAIT_OBJECT_0) return 0;
+        if (WaitForSingleObject(m_thread, 0) == WAIT_OBJECT_0) {
+            return 0;
+        }
     }
     return 0;
 }
@@ -257,7 +284,9 @@ DWORD WINAPI CYatSocket::ThreadMain(void* self)
 void CYatSocket::Run()
 {
     HWND window = CreateNotifyWindow();
-    if (!window) return;
+    if (!window) {
+        return;
+    }
     InterlockedExchangePointer(reinterpret_cast<void* volatile*>(&m_window), window);
     if (WSAAsyncSelect(m_socket, window, WM_SOCKET_SELECT, FD_READ | FD_WRITE | FD_CLOSE) != 0) {
         InterlockedExchangePointer(reinterpret_cast<void* volatile*>(&m_window), nullptr);
@@ -269,25 +298,34 @@ void CYatSocket::Run()
         if (msg.message == WM_SOCKET_READY && !msg.hwnd) {
             SetEvent(m_readyEvent);
         } else if (msg.message == WM_SOCKET_SELECT && msg.hwnd == window) {
-            if (static_cast<SOCKET>(msg.wParam) != m_socket) continue;
+            if (static_cast<SOCKET>(msg.wParam) != m_socket) {
+                continue;
+            }
             int event = WSAGETSELECTEVENT(msg.lParam);
             int error = WSAGETSELECTERROR(msg.lParam);
             if (error) {
                 OnSocketError();
             } else if (event == FD_READ) {
-                if (!OnReceive()) OnSocketError();
+                if (!OnReceive()) {
+                    OnSocketError();
+                }
             } else if (event == FD_WRITE) {
                 OnSend();
             } else if (event == FD_CLOSE) {
                 // Whatever arrived before the close is still read.
-                if (!OnReceive()) OnSocketError();
+                if (!OnReceive()) {
+                    OnSocketError();
+                }
                 // A reset can come without an error code (Wine); the
                 // connection then has no peer any more, unlike after the
                 // peer's orderly close.
                 sockaddr_in peer;
                 int size = sizeof peer;
-                if (getpeername(m_socket, reinterpret_cast<sockaddr*>(&peer), &size) != 0) OnSocketError();
-                else OnSocketClose();
+                if (getpeername(m_socket, reinterpret_cast<sockaddr*>(&peer), &size) != 0) {
+                    OnSocketError();
+                } else {
+                    OnSocketClose();
+                }
             }
         } else {
             TranslateMessage(&msg);
@@ -303,10 +341,14 @@ void CYatSocket::Run()
 
 void CYatSocket::WaitInFlight(const char* stage)
 {
-    for (int i = 0; i < 30 && m_inFlight > 0; ++i) Sleep(100);
+    for (int i = 0; i < 30 && m_inFlight > 0; ++i) {
+        Sleep(100);
+    }
     if (m_inFlight > 0) {
         YatLogPrintf("socket close: %s: requests still inside, waiting", stage);
-        while (m_inFlight > 0) Sleep(100);
+        while (m_inFlight > 0) {
+            Sleep(100);
+        }
     }
 }
 
@@ -316,22 +358,30 @@ void CYatSocket::RemoveAllPeers()
     CollectPeers(peers, true);
     // A request that found a peer before the table was emptied still runs.
     WaitInFlight("peers");
-    for (PeerInfo* peer : peers) FreePeer(peer);
+    for (PeerInfo* peer : peers) {
+        FreePeer(peer);
+    }
 }
 
 void CYatSocket::Close()
 {
-    if (m_stopEvent) SetEvent(m_stopEvent);
+    if (m_stopEvent) {
+        SetEvent(m_stopEvent);
+    }
     if (m_thread) {
         // The worker ends before anything it uses is freed.
-        HWND window = static_cast<HWND>(InterlockedCompareExchangePointer(
-            reinterpret_cast<void* volatile*>(&m_window), nullptr, nullptr));
-        if (window) PostMessageA(window, WM_QUIT, 0, 0);
-        else PostThreadMessageA(m_threadId, WM_QUIT, 0, 0);
+        HWND window = static_cast<HWND>(
+            InterlockedCompareExchangePointer(reinterpret_cast<void* volatile*>(&m_window), nullptr, nullptr));
+        if (window) {
+            PostMessageA(window, WM_QUIT, 0, 0);
+        } else {
+            PostThreadMessageA(m_threadId, WM_QUIT, 0, 0);
+        }
         if (WaitForSingleObject(m_thread, 200) != WAIT_OBJECT_0) {
             YatLogPrintf("socket close: worker %lu still running, waiting", static_cast<unsigned long>(m_threadId));
-            while (WaitForSingleObject(m_thread, 200) != WAIT_OBJECT_0)
+            while (WaitForSingleObject(m_thread, 200) != WAIT_OBJECT_0) {
                 PostThreadMessageA(m_threadId, WM_QUIT, 0, 0);
+            }
         }
         CloseHandle(m_thread);
         m_thread = nullptr;
@@ -340,7 +390,9 @@ void CYatSocket::Close()
     m_window = nullptr;
     MarkPeersClosing();
     WaitInFlight("requests");
-    if (m_socket != INVALID_SOCKET) closesocket(m_socket);
+    if (m_socket != INVALID_SOCKET) {
+        closesocket(m_socket);
+    }
     m_socket = INVALID_SOCKET;
     m_socketValue = 0;
     SetSerial(0);
@@ -362,19 +414,27 @@ bool CYatSocket::PostSocketEvent(SocketEventHeader* header, MessageRecord* recor
     WPARAM w = reinterpret_cast<WPARAM>(header);
     LPARAM l = reinterpret_cast<LPARAM>(record);
     // One receiver: the window when there is one, else the thread.
-    if (m_notifyWindow) return PostMessageA(m_notifyWindow, WM_SOCKET_NOTIFY, w, l) != 0;
-    if (m_notifyThread) return PostThreadMessageA(m_notifyThread, WM_SOCKET_NOTIFY, w, l) != 0;
+    if (m_notifyWindow) {
+        return PostMessageA(m_notifyWindow, WM_SOCKET_NOTIFY, w, l) != 0;
+    }
+    if (m_notifyThread) {
+        return PostThreadMessageA(m_notifyThread, WM_SOCKET_NOTIFY, w, l) != 0;
+    }
     return false;
 }
 
 void CYatSocket::OnSocketError()
 {
-    if (m_notifyWindow || m_notifyThread) PostConnectionEvent(SOCKET_EVENT_ERROR);
+    if (m_notifyWindow || m_notifyThread) {
+        PostConnectionEvent(SOCKET_EVENT_ERROR);
+    }
 }
 
 void CYatSocket::OnSocketClose()
 {
-    if (m_notifyWindow || m_notifyThread) PostConnectionEvent(SOCKET_EVENT_CLOSED);
+    if (m_notifyWindow || m_notifyThread) {
+        PostConnectionEvent(SOCKET_EVENT_CLOSED);
+    }
 }
 
 void* CYatSocket::CreatePeerEvent()
@@ -384,35 +444,47 @@ void* CYatSocket::CreatePeerEvent()
 
 void CYatSocket::DeletePeerEvent(void* event)
 {
-    if (event) CloseHandle(static_cast<HANDLE>(event));
+    if (event) {
+        CloseHandle(static_cast<HANDLE>(event));
+    }
 }
 
 void CYatSocket::SetPeerEvent(PeerInfo* peer)
 {
-    if (peer && peer->Event) SetEvent(static_cast<HANDLE>(peer->Event));
+    if (peer && peer->Event) {
+        SetEvent(static_cast<HANDLE>(peer->Event));
+    }
 }
 
 void CYatSocket::ResetPeerEvent(PeerInfo* peer)
 {
-    if (peer && peer->Event) ResetEvent(static_cast<HANDLE>(peer->Event));
+    if (peer && peer->Event) {
+        ResetEvent(static_cast<HANDLE>(peer->Event));
+    }
 }
 
 int CYatSocket::WaitPeerSignal(int timeoutMs, const char* host, int port)
 {
     CString key;
     PeerInfo* peer = FindPeer(host, port, key);
-    if (!peer || !peer->Event) return 0;
+    if (!peer || !peer->Event) {
+        return 0;
+    }
     HANDLE handles[2] = {static_cast<HANDLE>(peer->Event), m_stopEvent};
-    DWORD r = WaitForMultipleObjects(m_stopEvent ? 2 : 1, handles, FALSE,
-                                     timeoutMs < 0 ? 0 : static_cast<DWORD>(timeoutMs));
-    if (r != WAIT_OBJECT_0) return 0;
+    DWORD r =
+        WaitForMultipleObjects(m_stopEvent ? 2 : 1, handles, FALSE, timeoutMs < 0 ? 0 : static_cast<DWORD>(timeoutMs));
+    if (r != WAIT_OBJECT_0) {
+        return 0;
+    }
     ResetPeerEvent(peer);
     return 1;
 }
 
 int CYatSocket::SignalPeer(PeerInfo* peer)
 {
-    if (m_greetingMode == 0) return 0;
+    if (m_greetingMode == 0) {
+        return 0;
+    }
     SetPeerEvent(peer);
     return 1;
 }
@@ -438,19 +510,31 @@ int CYatSocket::ReceiveAll(int* ok)
         CString host;
         int port = 0;
         int n = RecvBytes(m_socket, buffer.data(), static_cast<int>(buffer.size()), host, port);
-        if (n < 0 && WSAGetLastError() != WSAEWOULDBLOCK) *ok = 0;  // reset or another failure
-        if (n <= 0) break;
+        if (n < 0 && WSAGetLastError() != WSAEWOULDBLOCK) {
+            *ok = 0;  // reset or another failure
+        }
+        if (n <= 0) {
+            break;
+        }
         total += n;
         PeerInfo* peer = PickPeer(host, port);
-        if (!peer) continue;
-        if (FilterReceivedData(peer, buffer.data(), n)) continue;
+        if (!peer) {
+            continue;
+        }
+        if (FilterReceivedData(peer, buffer.data(), n)) {
+            continue;
+        }
         if (greeting) {
             greeted = peer;  // the peer's greeting, dropped unread
             continue;
         }
-        if (!ReceivePeerData(peer, buffer.data(), static_cast<unsigned>(n))) *ok = 0;
+        if (!ReceivePeerData(peer, buffer.data(), static_cast<unsigned>(n))) {
+            *ok = 0;
+        }
     }
-    if (greeted) SignalPeer(greeted);
+    if (greeted) {
+        SignalPeer(greeted);
+    }
     m_receivedBytes += static_cast<unsigned>(total);
     return total;
 }
@@ -465,7 +549,9 @@ int CYatSocket::OnReceive()
 
 int CYatSocket::OnSend()
 {
-    if (m_writableEvent) SetEvent(m_writableEvent);
+    if (m_writableEvent) {
+        SetEvent(m_writableEvent);
+    }
     return 1;
 }
 
@@ -483,9 +569,13 @@ int CYatSocket::SendAll(CByteBuffer& data, const char* host, int port)
     while (data.GetSize() > 0) {
         int n = SendBytes(m_socket, data.GetData(), static_cast<int>(data.GetSize()), host, port);
         if (n < 0) {
-            if (WSAGetLastError() != WSAEWOULDBLOCK || !m_stopEvent || !m_writableEvent) break;
+            if (WSAGetLastError() != WSAEWOULDBLOCK || !m_stopEvent || !m_writableEvent) {
+                break;
+            }
             HANDLE handles[2] = {m_stopEvent, m_writableEvent};
-            if (WaitForMultipleObjects(2, handles, FALSE, 1000) != WAIT_OBJECT_0 + 1) break;
+            if (WaitForMultipleObjects(2, handles, FALSE, 1000) != WAIT_OBJECT_0 + 1) {
+                break;
+            }
             continue;
         }
         total += n;
@@ -501,27 +591,45 @@ int CYatSocket::Request(const SocketEventHeader* options, const MessageRecord* r
                         int port)
 {
     CInFlight inFlight(&m_inFlight);
-    if (!options || !request) return 0;
+    if (!options || !request) {
+        return 0;
+    }
     PeerInfo* peer = PickPeer(host, port);
-    if (!peer || __atomic_load_n(&peer->Closing, __ATOMIC_SEQ_CST) > 0) return 0;
-    if (timedOut) *timedOut = 0;
+    if (!peer || __atomic_load_n(&peer->Closing, __ATOMIC_SEQ_CST) > 0) {
+        return 0;
+    }
+    if (timedOut) {
+        *timedOut = 0;
+    }
     CByteBuffer packets;
-    if (!EncodeRequest(*request, cipherOverride, zipOverride, packets)) return 0;
+    if (!EncodeRequest(*request, cipherOverride, zipOverride, packets)) {
+        return 0;
+    }
     int32_t id = 0;
     int needsReply = options->NeedsReply ? 1 : 0;
-    if (!SendMessageFrames(packets, needsReply, crc, host, port, &id)) return 0;
-    if (!needsReply) return 1;
+    if (!SendMessageFrames(packets, needsReply, crc, host, port, &id)) {
+        return 0;
+    }
+    if (!needsReply) {
+        return 1;
+    }
     DWORD start = GetTickCount();
     DWORD limit = timeoutMs > 0 ? static_cast<DWORD>(timeoutMs) : 0;
     HANDLE handles[2] = {m_stopEvent, static_cast<HANDLE>(peer->Event)};
     for (;;) {
         DWORD spent = GetTickCount() - start;
         DWORD left = spent >= limit ? 0 : limit - spent;
-        if (WaitForMultipleObjects(2, handles, FALSE, left) != WAIT_OBJECT_0 + 1) break;
+        if (WaitForMultipleObjects(2, handles, FALSE, left) != WAIT_OBJECT_0 + 1) {
+            break;
+        }
         // A late reply to an older request may have set the event; only
         // this request's own reply ends the wait.
-        if (TakeReply(peer, id, reply)) return 1;
+        if (TakeReply(peer, id, reply)) {
+            return 1;
+        }
     }
-    if (timedOut) *timedOut = 1;
+    if (timedOut) {
+        *timedOut = 1;
+    }
     return 0;
 }

@@ -74,7 +74,9 @@ CYatSocketCore::~CYatSocketCore()
     // The owner closes first; what is left are records no worker can reach.
     PeerList peers;
     CollectPeers(peers, true);
-    for (PeerInfo* peer : peers) delete peer;
+    for (PeerInfo* peer : peers) {
+        delete peer;
+    }
 }
 
 void CYatSocketCore::CollectPeers(PeerList& peers, bool remove)
@@ -87,7 +89,9 @@ void CYatSocketCore::CollectPeers(PeerList& peers, bool remove)
         m_peers.GetNextAssoc(pos, key, value);
         peers.push_back(static_cast<PeerInfo*>(value));
     }
-    if (remove) m_peers.RemoveAll();
+    if (remove) {
+        m_peers.RemoveAll();
+    }
 }
 
 int CYatSocketCore::SetCodec(const uint8_t* key, int keyBits, int cipherFlags, int zipFlags)
@@ -113,7 +117,9 @@ void CYatSocketCore::SetSerial(LONG serial)
 
 void CYatSocketCore::FreePeer(PeerInfo* peer)
 {
-    if (!peer) return;
+    if (!peer) {
+        return;
+    }
     DeletePeerEvent(peer->Event);
     peer->Event = nullptr;
     delete peer;
@@ -124,14 +130,18 @@ void CYatSocketCore::MarkPeersClosing()
     // Peers leave the table only in Close, after this.
     PeerList peers;
     CollectPeers(peers, false);
-    for (PeerInfo* peer : peers) YatInterlockedIncrement(&peer->Closing);
+    for (PeerInfo* peer : peers) {
+        YatInterlockedIncrement(&peer->Closing);
+    }
 }
 
 void CYatSocketCore::RemoveAllPeers()
 {
     PeerList peers;
     CollectPeers(peers, true);
-    for (PeerInfo* peer : peers) FreePeer(peer);
+    for (PeerInfo* peer : peers) {
+        FreePeer(peer);
+    }
 }
 
 PeerInfo* CYatSocketCore::AddPeer(const char* host, int port)
@@ -141,7 +151,9 @@ PeerInfo* CYatSocketCore::AddPeer(const char* host, int port)
     CString key = MakePeerKey(host, port);
     CYatLockGuard guard(m_socketLock);
     void* old = nullptr;
-    if (m_peers.Lookup(key, old)) FreePeer(static_cast<PeerInfo*>(old));
+    if (m_peers.Lookup(key, old)) {
+        FreePeer(static_cast<PeerInfo*>(old));
+    }
     m_peers.SetAt(key, peer);
     return peer;
 }
@@ -158,7 +170,9 @@ PeerInfo* CYatSocketCore::GetFirstPeer(CString& key)
 {
     CYatLockGuard guard(m_socketLock);
     POSITION pos = m_peers.GetStartPosition();
-    if (!pos) return nullptr;
+    if (!pos) {
+        return nullptr;
+    }
     void* value = nullptr;
     m_peers.GetNextAssoc(pos, key, value);
     return static_cast<PeerInfo*>(value);
@@ -187,7 +201,9 @@ int CYatSocketCore::GetPeerCount()
 
 int CYatSocketCore::ReceivePeerData(PeerInfo* peer, const uint8_t* data, unsigned length)
 {
-    if (!peer) return 0;
+    if (!peer) {
+        return 0;
+    }
     CPeerFrameHandler handler(*this, peer);
     return peer->Reader.Feed(data, length, handler);
 }
@@ -199,17 +215,25 @@ int CYatSocketCore::ValidateFrame(const uint8_t* frame, int n, PeerInfo* peer)
 
 int CYatSocketCore::HandleFrame(const uint8_t* frame, int n, PeerInfo* peer)
 {
-    if (!peer || n < FRAME_FIXED_SIZE) return 0;
+    if (!peer || n < FRAME_FIXED_SIZE) {
+        return 0;
+    }
     NetFrameHeader h;
     ReadFrameHeader(frame, h);
-    if (!FrameFieldsValid(h)) return 0;
+    if (!FrameFieldsValid(h)) {
+        return 0;
+    }
     const uint8_t* data = frame + FRAME_FIXED_SIZE;
     int length = n - FRAME_FIXED_SIZE;
     int32_t serial = GetSerial();
     if (h.Kind == FRAME_MESSAGE) {
         int r = peer->Messages.AddFrame(h, data, length, m_socketValue, serial);
-        if (r == ASSEMBLY_ERROR) return 0;
-        if (r == ASSEMBLY_DROPPED) YatLogPrintf("message %ld dropped: too long", static_cast<long>(h.MessageId));
+        if (r == ASSEMBLY_ERROR) {
+            return 0;
+        }
+        if (r == ASSEMBLY_DROPPED) {
+            YatLogPrintf("message %ld dropped: too long", static_cast<long>(h.MessageId));
+        }
         if (r == ASSEMBLY_COMPLETE) {
             const CByteBuffer& a = peer->Messages.GetAssembly();
             OnMessageComplete(a.GetData(), static_cast<int>(a.GetSize()), peer);
@@ -219,9 +243,15 @@ int CYatSocketCore::HandleFrame(const uint8_t* frame, int n, PeerInfo* peer)
     }
     CByteBuffer complete;
     int r = peer->Replies.AddFrame(h, data, length, m_socketValue, serial, complete);
-    if (r == ASSEMBLY_ERROR) return 0;
-    if (r == ASSEMBLY_DROPPED) YatLogPrintf("reply %ld dropped: too long", static_cast<long>(h.MessageId));
-    if (r == ASSEMBLY_COMPLETE) OnReplyComplete(complete.GetData(), static_cast<int>(complete.GetSize()), peer);
+    if (r == ASSEMBLY_ERROR) {
+        return 0;
+    }
+    if (r == ASSEMBLY_DROPPED) {
+        YatLogPrintf("reply %ld dropped: too long", static_cast<long>(h.MessageId));
+    }
+    if (r == ASSEMBLY_COMPLETE) {
+        OnReplyComplete(complete.GetData(), static_cast<int>(complete.GetSize()), peer);
+    }
     return 1;
 }
 
@@ -234,8 +264,12 @@ int CYatSocketCore::OnMessageComplete(const uint8_t* assembly, int length, PeerI
 {
     SocketEventHeader* header = nullptr;
     MessageRecord* record = nullptr;
-    if (!Decode(assembly, length, &header, &record)) return 0;
-    if (!PostSocketEvent(header, record)) DeleteSocketEvent(header, record);
+    if (!Decode(assembly, length, &header, &record)) {
+        return 0;
+    }
+    if (!PostSocketEvent(header, record)) {
+        DeleteSocketEvent(header, record);
+    }
     return 1;
 }
 
@@ -243,7 +277,9 @@ int CYatSocketCore::OnReplyComplete(const uint8_t* assembly, int length, PeerInf
 {
     SocketEventHeader* header = nullptr;
     MessageRecord* record = nullptr;
-    if (!Decode(assembly, length, &header, &record)) return 0;
+    if (!Decode(assembly, length, &header, &record)) {
+        return 0;
+    }
     int32_t id = header->MessageId;
     delete header;
     // Only the request that still waits for this id gets it; a newer one
@@ -265,17 +301,23 @@ int CYatSocketCore::OnReplyComplete(const uint8_t* assembly, int length, PeerInf
 
 void CYatSocketCore::SetPendingRequest(int32_t id, PeerInfo* peer)
 {
-    if (peer) peer->Replies.SetPending(id);
+    if (peer) {
+        peer->Replies.SetPending(id);
+    }
 }
 
 void CYatSocketCore::GetPendingRequest(int32_t* id, int32_t* lastFragment, PeerInfo* peer)
 {
-    if (peer) peer->Replies.GetPending(id, lastFragment);
+    if (peer) {
+        peer->Replies.GetPending(id, lastFragment);
+    }
 }
 
 int CYatSocketCore::TakeReply(PeerInfo* peer, int32_t id, MessageRecord* reply)
 {
-    if (!peer) return 0;
+    if (!peer) {
+        return 0;
+    }
     CYatLockGuard guard(peer->ReplyLock);
     if (id == 0 || peer->ReplyId != id) {
         ResetPeerEvent(peer);
@@ -300,7 +342,9 @@ void CYatSocketCore::PostConnectionEvent(int type)
     auto* record = new MessageRecord;
     memset(record, 0, sizeof *record);
     record->Header.Type = type;
-    if (!PostSocketEvent(header, record)) DeleteSocketEvent(header, record);
+    if (!PostSocketEvent(header, record)) {
+        DeleteSocketEvent(header, record);
+    }
 }
 
 // --- sending ---------------------------------------------------------------
@@ -309,10 +353,14 @@ int CYatSocketCore::EncodeRequest(const MessageRecord& request, int cipherOverri
                                   CByteBuffer& packets)
 {
     CByteBuffer bytes;
-    if (!BuildMessageBytes(request, bytes)) return 0;
+    if (!BuildMessageBytes(request, bytes)) {
+        return 0;
+    }
     CYatCodec codec(m_key, m_keyBits, cipherOverride ? cipherOverride : m_cipherFlags,
                     zipOverride ? zipOverride : m_zipFlags);
-    if (!codec.Process(bytes, CODEC_ENCODE)) return 0;
+    if (!codec.Process(bytes, CODEC_ENCODE)) {
+        return 0;
+    }
     // One block for the whole list (the buffer grows by what each append needs).
     unsigned size = bytes.GetSize();
     packets.Reset();
@@ -324,9 +372,13 @@ int CYatSocketCore::SendMessageFrames(const CByteBuffer& packets, int needsReply
                                       int32_t* messageId)
 {
     PeerInfo* peer = PickPeer(host, port);
-    if (!peer || peer->Closing > 0 || !IsAlive()) return 0;
+    if (!peer || peer->Closing > 0 || !IsAlive()) {
+        return 0;
+    }
     int32_t id = YatInterlockedIncrement(&peer->MessageCounter);
-    if (messageId) *messageId = id;
+    if (messageId) {
+        *messageId = id;
+    }
     if (needsReply) {
         SetPendingRequest(id, peer);
         ResetPeerEvent(peer);
@@ -337,20 +389,28 @@ int CYatSocketCore::SendMessageFrames(const CByteBuffer& packets, int needsReply
 
 int CYatSocketCore::SendFrame(const uint8_t* data, int length, const NetFrameHeader& header, int crc, PeerInfo* peer)
 {
-    if (!IsAlive()) return 0;
+    if (!IsAlive()) {
+        return 0;
+    }
     CByteBuffer frame;
-    if (!BuildFrame(frame, header, data, length, crc == 1 || m_crcOnSend)) return 0;
+    if (!BuildFrame(frame, header, data, length, crc == 1 || m_crcOnSend)) {
+        return 0;
+    }
     return SendAll(frame, nullptr, 0) == length + FRAME_PREFIX_SIZE;
 }
 
 int CYatSocketCore::SendRaw(const uint8_t* data, int length, const char* host, int port)
 {
-    if (length < 0 || (length > 0 && !data)) return 0;
+    if (length < 0 || (length > 0 && !data)) {
+        return 0;
+    }
     CByteBuffer block;
     uint8_t word[4] = {static_cast<uint8_t>(length), static_cast<uint8_t>(length >> 8),
                        static_cast<uint8_t>(length >> 16), static_cast<uint8_t>(length >> 24)};
     block.Append(word, 4);
-    if (length) block.Append(data, static_cast<unsigned>(length));
+    if (length) {
+        block.Append(data, static_cast<unsigned>(length));
+    }
     return SendAll(block, host, port) == length + 4;
 }
 

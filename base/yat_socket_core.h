@@ -22,8 +22,8 @@ struct PeerInfo {
     PeerInfo(const PeerInfo&) = delete;
     PeerInfo& operator=(const PeerInfo&) = delete;
 
-    volatile LONG Closing = 0;      // above 0 refuses every send
-    void* Event = nullptr;          // the reply event (a HANDLE on Windows)
+    volatile LONG Closing = 0;  // above 0 refuses every send
+    void* Event = nullptr;      // the reply event (a HANDLE on Windows)
     // Lock A: the last complete reply and the request id it answers.
     CYatLock ReplyLock;
     MessageRecord Reply;
@@ -119,7 +119,7 @@ protected:
     void PostConnectionEvent(int type);
     void FreePeer(PeerInfo* peer);
 
-    uint32_t m_socketValue = 0;     // the handle as events carry it
+    uint32_t m_socketValue = 0;  // the handle as events carry it
     volatile LONG m_serial = 0;
     const uint8_t* m_key = nullptr;
     int m_keyBits = 0;

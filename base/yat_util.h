@@ -52,11 +52,11 @@ int GetOSFlags(unsigned* flags);
 
 // Version facts as the platform reports them; GetOSFlags maps them to bits.
 struct OsVersionFacts {
-    unsigned platformId;    // 0 Win32s, 1 Windows 9x, 2 NT
+    unsigned platformId;  // 0 Win32s, 1 Windows 9x, 2 NT
     unsigned major;
     unsigned minor;
-    bool extended;          // extended information with product type
-    unsigned productType;   // 1 workstation, 2 domain controller, 3 server
+    bool extended;                    // extended information with product type
+    unsigned productType;             // 1 workstation, 2 domain controller, 3 server
     const char* registryProductType;  // ProductType value when not extended
 };
 enum { OS_PLATFORM_WIN32S = 0, OS_PLATFORM_WIN9X = 1, OS_PLATFORM_NT = 2 };

@@ -14,20 +14,22 @@ bool MaxPacketValid(int maxPacket)
 }
 
 // The records are runs of 32-bit words (asserted in the header).
-template <typename T>
-void ReadWords(const uint8_t* p, T& record)
+template <typename T> void ReadWords(const uint8_t* p, T& record)
 {
     uint32_t w[sizeof(T) / 4];
-    for (size_t i = 0; i < sizeof(T) / 4; ++i) w[i] = GetLE32(p + 4 * i);
+    for (size_t i = 0; i < sizeof(T) / 4; ++i) {
+        w[i] = GetLE32(p + 4 * i);
+    }
     memcpy(&record, w, sizeof w);
 }
 
-template <typename T>
-void WriteWords(uint8_t* p, const T& record)
+template <typename T> void WriteWords(uint8_t* p, const T& record)
 {
     uint32_t w[sizeof(T) / 4];
     memcpy(w, &record, sizeof w);
-    for (size_t i = 0; i < sizeof(T) / 4; ++i) PutLE32(p + 4 * i, w[i]);
+    for (size_t i = 0; i < sizeof(T) / 4; ++i) {
+        PutLE32(p + 4 * i, w[i]);
+    }
 }
 
 void WriteMessageHeader(uint8_t* p, const MessageHeader& h)
@@ -56,7 +58,6 @@ void ReadEventHeader(const uint8_t* p, SocketEventHeader& h)
     ReadWords(p, h);
 }
 
-
 void WriteEventHeader(uint8_t* p, const SocketEventHeader& h)
 {
     WriteWords(p, h);
@@ -67,12 +68,16 @@ void WriteEventHeader(uint8_t* p, const SocketEventHeader& h)
 int ChunkMessage(CByteBuffer& in, CByteBuffer& out, int maxPacket)
 {
     out.Reset();
-    if (!MaxPacketValid(maxPacket)) return 0;
+    if (!MaxPacketValid(maxPacket)) {
+        return 0;
+    }
     const uint8_t* p = in.GetData();
     unsigned left = in.GetSize();
     int count = 0;
     uint64_t total = left + 4ull * ((left + static_cast<unsigned>(maxPacket) - 1) / static_cast<unsigned>(maxPacket));
-    if (total <= 0xFFFFFFFFull) out.Reserve(static_cast<unsigned>(total));
+    if (total <= 0xFFFFFFFFull) {
+        out.Reserve(static_cast<unsigned>(total));
+    }
     while (left) {
         unsigned n = left > static_cast<unsigned>(maxPacket) ? static_cast<unsigned>(maxPacket) : left;
         uint8_t word[4];
@@ -92,7 +97,9 @@ int ChunkMessage(CByteBuffer& in, CByteBuffer& out, int maxPacket)
 int UnchunkBytes(const uint8_t* in, unsigned length, CByteBuffer& out, int maxPacket)
 {
     out.Reset();
-    if (!MaxPacketValid(maxPacket) || !in) return 0;
+    if (!MaxPacketValid(maxPacket) || !in) {
+        return 0;
+    }
     out.Reserve(length);
     unsigned pos = 0;
     int count = 0;
@@ -116,7 +123,9 @@ int UnchunkBytes(const uint8_t* in, unsigned length, CByteBuffer& out, int maxPa
 
 int UnchunkMessage(CByteBuffer& in, CByteBuffer& out, int maxPacket)
 {
-    if (&in == &out) return 0;
+    if (&in == &out) {
+        return 0;
+    }
     int count = UnchunkBytes(in.GetData(), in.GetSize(), out, maxPacket);
     in.Reset();
     return count;
@@ -126,14 +135,18 @@ int UnchunkMessage(CByteBuffer& in, CByteBuffer& out, int maxPacket)
 
 void FreeMessageRecord(MessageRecord* record)
 {
-    if (!record) return;
+    if (!record) {
+        return;
+    }
     delete[] record->Body;
     record->Body = nullptr;
 }
 
 void CopyMessageRecord(MessageRecord* dst, const MessageRecord* src)
 {
-    if (!dst || !src) return;
+    if (!dst || !src) {
+        return;
+    }
     dst->Header = src->Header;
     dst->BodyLength = src->BodyLength;
     dst->Body = nullptr;
@@ -148,11 +161,15 @@ void CopyMessageRecord(MessageRecord* dst, const MessageRecord* src)
 int BuildMessageBytes(const MessageRecord& record, CByteBuffer& out)
 {
     out.Reset();
-    if (record.BodyLength < 0 || (record.BodyLength > 0 && !record.Body)) return 0;
+    if (record.BodyLength < 0 || (record.BodyLength > 0 && !record.Body)) {
+        return 0;
+    }
     uint8_t prefix[MESSAGE_PREFIX_SIZE];
     WriteMessageHeader(prefix, record.Header);
     PutLE32(prefix + 24, static_cast<uint32_t>(record.BodyLength));
-    if (out.Append(prefix, sizeof prefix) != sizeof prefix) return 0;
+    if (out.Append(prefix, sizeof prefix) != sizeof prefix) {
+        return 0;
+    }
     unsigned n = static_cast<unsigned>(record.BodyLength);
     if (n && out.Append(record.Body, n) != n) {
         out.Reset();
@@ -165,29 +182,46 @@ int EncodeMessage(const MessageRecord& record, const uint8_t* key, int keyBits, 
                   int maxPacket, CByteBuffer& out)
 {
     CByteBuffer bytes;
-    if (!BuildMessageBytes(record, bytes)) return 0;
+    if (!BuildMessageBytes(record, bytes)) {
+        return 0;
+    }
     CYatCodec codec(key, keyBits, cipherFlags, zipFlags);
-    if (!codec.Process(bytes, CODEC_ENCODE)) return 0;
+    if (!codec.Process(bytes, CODEC_ENCODE)) {
+        return 0;
+    }
     return ChunkMessage(bytes, out, maxPacket) > 0;
 }
 
 int DecodeMessage(const uint8_t* assembly, int length, SocketEventHeader** header, MessageRecord** record,
                   const uint8_t* key, int keyBits, int cipherFlags, int zipFlags, int maxPacket)
 {
-    if (header) *header = nullptr;
-    if (record) *record = nullptr;
-    if (!assembly || !header || !record || length < static_cast<int>(sizeof(SocketEventHeader))) return 0;
+    if (header) {
+        *header = nullptr;
+    }
+    if (record) {
+        *record = nullptr;
+    }
+    if (!assembly || !header || !record || length < static_cast<int>(sizeof(SocketEventHeader))) {
+        return 0;
+    }
     CByteBuffer joined;
     const int headerSize = static_cast<int>(sizeof(SocketEventHeader));
-    if (!UnchunkBytes(assembly + headerSize, static_cast<unsigned>(length - headerSize), joined, maxPacket))
+    if (!UnchunkBytes(assembly + headerSize, static_cast<unsigned>(length - headerSize), joined, maxPacket)) {
         return 0;
+    }
     CYatCodec codec(key, keyBits, cipherFlags, zipFlags);
-    if (!codec.Process(joined, CODEC_DECODE)) return 0;
+    if (!codec.Process(joined, CODEC_DECODE)) {
+        return 0;
+    }
     unsigned size = joined.GetSize();
-    if (size < static_cast<unsigned>(MESSAGE_PREFIX_SIZE)) return 0;
+    if (size < static_cast<unsigned>(MESSAGE_PREFIX_SIZE)) {
+        return 0;
+    }
     const uint8_t* p = joined.GetData();
     int32_t bodyLength = GetLE32s(p + 24);
-    if (bodyLength < 0 || static_cast<unsigned>(bodyLength) > size - MESSAGE_PREFIX_SIZE) return 0;
+    if (bodyLength < 0 || static_cast<unsigned>(bodyLength) > size - MESSAGE_PREFIX_SIZE) {
+        return 0;
+    }
 
     SocketEventHeader* h = new SocketEventHeader;
     ReadEventHeader(assembly, *h);
@@ -220,9 +254,15 @@ bool FrameLengthValid(int n, int maxPacket)
 
 int CheckFrame(const uint8_t* frame, int n, int maxPacket)
 {
-    if (!frame || !FrameLengthValid(n, maxPacket)) return 0;
-    if (GetLE32s(frame + FRAME_HEADER_SIZE) != n - FRAME_FIXED_SIZE) return 0;
-    if (GetLE32(frame + 8) == 0) return 1;
+    if (!frame || !FrameLengthValid(n, maxPacket)) {
+        return 0;
+    }
+    if (GetLE32s(frame + FRAME_HEADER_SIZE) != n - FRAME_FIXED_SIZE) {
+        return 0;
+    }
+    if (GetLE32(frame + 8) == 0) {
+        return 1;
+    }
     uint32_t kept = GetLE32(frame + 12);
     CCrc32 crc;
     uint8_t word[4];
@@ -242,7 +282,9 @@ bool FrameFieldsValid(const NetFrameHeader& h)
 
 int BuildFrame(CByteBuffer& out, const NetFrameHeader& header, const uint8_t* data, int length, int crc)
 {
-    if (length < 0 || length > YAT_MAX_PACKET || (length > 0 && !data)) return 0;
+    if (length < 0 || length > YAT_MAX_PACKET || (length > 0 && !data)) {
+        return 0;
+    }
     uint8_t prefix[FRAME_PREFIX_SIZE];
     NetFrameHeader h = header;
     h.CrcFlag = 0;
@@ -251,10 +293,15 @@ int BuildFrame(CByteBuffer& out, const NetFrameHeader& header, const uint8_t* da
     WriteFrameHeader(prefix + 4, h);
     PutLE32(prefix + 4 + FRAME_HEADER_SIZE, static_cast<uint32_t>(length));
     unsigned start = out.GetSize();
-    if (static_cast<uint64_t>(start) + FRAME_PREFIX_SIZE + static_cast<unsigned>(length) <= 0xFFFFFC00u)
+    if (static_cast<uint64_t>(start) + FRAME_PREFIX_SIZE + static_cast<unsigned>(length) <= 0xFFFFFC00u) {
         out.Reserve(start + FRAME_PREFIX_SIZE + static_cast<unsigned>(length));
-    if (out.Append(prefix, sizeof prefix) != sizeof prefix) return 0;
-    if (length && out.Append(data, static_cast<unsigned>(length)) != static_cast<unsigned>(length)) return 0;
+    }
+    if (out.Append(prefix, sizeof prefix) != sizeof prefix) {
+        return 0;
+    }
+    if (length && out.Append(data, static_cast<unsigned>(length)) != static_cast<unsigned>(length)) {
+        return 0;
+    }
     if (crc) {
         uint8_t* frame = out.GetData(start);
         uint32_t value = CCrc32().Compute(frame, FRAME_PREFIX_SIZE + length);
@@ -264,17 +311,21 @@ int BuildFrame(CByteBuffer& out, const NetFrameHeader& header, const uint8_t* da
     return 1;
 }
 
-int WriteMessageFrames(const CByteBuffer& packetList, int32_t messageId, volatile LONG* frameCounter,
-                       int needsReply, int maxPacket, IFrameSink& sink)
+int WriteMessageFrames(const CByteBuffer& packetList, int32_t messageId, volatile LONG* frameCounter, int needsReply,
+                       int maxPacket, IFrameSink& sink)
 {
-    if (!frameCounter || !MaxPacketValid(maxPacket)) return 0;
+    if (!frameCounter || !MaxPacketValid(maxPacket)) {
+        return 0;
+    }
     const uint8_t* p = packetList.GetData();
     unsigned size = packetList.GetSize();
     unsigned pos = 0;
     int32_t fragment = 0;
     while (size - pos > 4) {
         int32_t len = GetLE32s(p + pos);
-        if (len < 0 || len > maxPacket || static_cast<unsigned>(len) > size - pos - 4) return 0;
+        if (len < 0 || len > maxPacket || static_cast<unsigned>(len) > size - pos - 4) {
+            return 0;
+        }
         unsigned next = pos + 4 + static_cast<unsigned>(len);
         NetFrameHeader h;
         memset(&h, 0, sizeof h);
@@ -284,7 +335,9 @@ int WriteMessageFrames(const CByteBuffer& packetList, int32_t messageId, volatil
         h.FragmentNo = ++fragment;
         h.LastFragment = size - next <= 4 ? 1 : 0;
         h.NeedsReply = needsReply ? 1 : 0;
-        if (!sink.SendFrame(p + pos + 4, len, h)) return 0;
+        if (!sink.SendFrame(p + pos + 4, len, h)) {
+            return 0;
+        }
         pos = next;
     }
     return 1;
@@ -303,8 +356,12 @@ void CFrameReader::Reset()
 
 int CFrameReader::Feed(const uint8_t* data, unsigned length, IFrameHandler& handler)
 {
-    if (m_broken) return 0;
-    if (!data) return length == 0;
+    if (m_broken) {
+        return 0;
+    }
+    if (!data) {
+        return length == 0;
+    }
     int ok = 1;
     while (length) {
         if (m_skip) {
@@ -316,12 +373,16 @@ int CFrameReader::Feed(const uint8_t* data, unsigned length, IFrameHandler& hand
         }
         if (m_have < 4) {
             unsigned take = 4 - m_have;
-            if (take > length) take = length;
+            if (take > length) {
+                take = length;
+            }
             memcpy(m_buf + m_have, data, take);
             m_have += take;
             data += take;
             length -= take;
-            if (m_have < 4) break;
+            if (m_have < 4) {
+                break;
+            }
             int32_t n = GetLE32s(m_buf);
             if (n <= 0 || n > m_maxPacket + FRAME_FIXED_SIZE) {
                 m_broken = true;  // out of step: nothing after this can be framed
@@ -337,23 +398,29 @@ int CFrameReader::Feed(const uint8_t* data, unsigned length, IFrameHandler& hand
         }
         unsigned total = 4 + GetLE32(m_buf);
         unsigned take = total - m_have;
-        if (take > length) take = length;
+        if (take > length) {
+            take = length;
+        }
         memcpy(m_buf + m_have, data, take);
         m_have += take;
         data += take;
         length -= take;
         if (m_have == total) {
             m_have = 0;
-            if (!handler.OnFrame(m_buf + 4, static_cast<int>(total - 4))) ok = 0;
+            if (!handler.OnFrame(m_buf + 4, static_cast<int>(total - 4))) {
+                ok = 0;
+            }
         }
     }
     return ok;
 }
 
-int AppendFragment(CByteBuffer& assembly, const NetFrameHeader& h, const uint8_t* data, int length,
-                   uint32_t socket, int32_t serial)
+int AppendFragment(CByteBuffer& assembly, const NetFrameHeader& h, const uint8_t* data, int length, uint32_t socket,
+                   int32_t serial)
 {
-    if (length < 0 || (length > 0 && !data)) return 0;
+    if (length < 0 || (length > 0 && !data)) {
+        return 0;
+    }
     if (h.FragmentNo == 1) {
         assembly.Reset();
         SocketEventHeader e;
@@ -366,11 +433,15 @@ int AppendFragment(CByteBuffer& assembly, const NetFrameHeader& h, const uint8_t
         WriteEventHeader(bytes, e);
         assembly.Append(bytes, sizeof bytes);
     }
-    if (static_cast<uint64_t>(assembly.GetSize()) + 4 + static_cast<unsigned>(length) > YAT_MAX_ASSEMBLY) return 0;
+    if (static_cast<uint64_t>(assembly.GetSize()) + 4 + static_cast<unsigned>(length) > YAT_MAX_ASSEMBLY) {
+        return 0;
+    }
     uint8_t word[4];
     PutLE32(word, static_cast<uint32_t>(length));
     assembly.Append(word, 4);
-    if (length) assembly.Append(data, static_cast<unsigned>(length));
+    if (length) {
+        assembly.Append(data, static_cast<unsigned>(length));
+    }
     return 1;
 }
 
@@ -385,10 +456,16 @@ void CMessageAssembler::Abandon()
 int CMessageAssembler::AddFrame(const NetFrameHeader& h, const uint8_t* data, int length, uint32_t socket,
                                 int32_t serial)
 {
-    if (!FrameFieldsValid(h) || h.Kind != FRAME_MESSAGE || length < 0) return ASSEMBLY_ERROR;
-    if (m_complete) Abandon();
+    if (!FrameFieldsValid(h) || h.Kind != FRAME_MESSAGE || length < 0) {
+        return ASSEMBLY_ERROR;
+    }
+    if (m_complete) {
+        Abandon();
+    }
     if (m_id == 0) {
-        if (h.FragmentNo != 1) return ASSEMBLY_IGNORED;
+        if (h.FragmentNo != 1) {
+            return ASSEMBLY_IGNORED;
+        }
         m_id = h.MessageId;
     } else if (h.MessageId != m_id || h.FragmentNo != m_last + 1) {
         Abandon();
@@ -418,19 +495,31 @@ void CReplyAssembler::SetPending(int32_t id)
 void CReplyAssembler::GetPending(int32_t* id, int32_t* lastFragment)
 {
     CYatLockGuard guard(m_lock);
-    if (id) *id = m_pending;
-    if (lastFragment) *lastFragment = m_last;
+    if (id) {
+        *id = m_pending;
+    }
+    if (lastFragment) {
+        *lastFragment = m_last;
+    }
 }
 
-int CReplyAssembler::AddFrame(const NetFrameHeader& h, const uint8_t* data, int length, uint32_t socket,
-                              int32_t serial, CByteBuffer& complete)
+int CReplyAssembler::AddFrame(const NetFrameHeader& h, const uint8_t* data, int length, uint32_t socket, int32_t serial,
+                              CByteBuffer& complete)
 {
     CYatLockGuard guard(m_lock);
-    if (!FrameFieldsValid(h) || h.Kind != FRAME_REPLY || length < 0) return ASSEMBLY_ERROR;
-    if (m_pending == 0) return ASSEMBLY_ERROR;
-    if (h.MessageId < m_pending) return ASSEMBLY_IGNORED;  // late reply to an earlier request
+    if (!FrameFieldsValid(h) || h.Kind != FRAME_REPLY || length < 0) {
+        return ASSEMBLY_ERROR;
+    }
+    if (m_pending == 0) {
+        return ASSEMBLY_ERROR;
+    }
+    if (h.MessageId < m_pending) {
+        return ASSEMBLY_IGNORED;  // late reply to an earlier request
+    }
     if (h.MessageId == m_pending) {
-        if (m_complete || h.FragmentNo <= m_last) return ASSEMBLY_IGNORED;
+        if (m_complete || h.FragmentNo <= m_last) {
+            return ASSEMBLY_IGNORED;
+        }
         if (h.FragmentNo == m_last + 1) {
             m_last = h.FragmentNo;
             if (!AppendFragment(m_buffer, h, data, length, socket, serial)) {
@@ -439,7 +528,9 @@ int CReplyAssembler::AddFrame(const NetFrameHeader& h, const uint8_t* data, int 
                 m_buffer.Reset();
                 return ASSEMBLY_DROPPED;
             }
-            if (!h.LastFragment) return ASSEMBLY_ADDED;
+            if (!h.LastFragment) {
+                return ASSEMBLY_ADDED;
+            }
             m_complete = true;
             complete.Reset();
             complete.Append(m_buffer.GetData(), m_buffer.GetSize());
@@ -456,7 +547,9 @@ int CReplyAssembler::AddFrame(const NetFrameHeader& h, const uint8_t* data, int 
 int CReplyAssembler::TakePending(int32_t id)
 {
     CYatLockGuard guard(m_lock);
-    if (id == 0 || m_pending != id) return 0;
+    if (id == 0 || m_pending != id) {
+        return 0;
+    }
     m_pending = 0;
     m_last = 0;
     m_complete = false;

@@ -16,11 +16,11 @@
 #include <cstddef>
 #include <cstdint>
 
-constexpr int YAT_MAX_PACKET = 4000;         // largest packet the packet routines accept
-constexpr int FRAME_HEADER_SIZE = 52;        // NetFrameHeader
-constexpr int FRAME_FIXED_SIZE = 56;         // NetFrameHeader + PacketLength
-constexpr int FRAME_PREFIX_SIZE = 60;        // length word + the fixed part
-constexpr int MESSAGE_PREFIX_SIZE = 28;      // MessageHeader + BodyLength
+constexpr int YAT_MAX_PACKET = 4000;             // largest packet the packet routines accept
+constexpr int FRAME_HEADER_SIZE = 52;            // NetFrameHeader
+constexpr int FRAME_FIXED_SIZE = 56;             // NetFrameHeader + PacketLength
+constexpr int FRAME_PREFIX_SIZE = 60;            // length word + the fixed part
+constexpr int MESSAGE_PREFIX_SIZE = 28;          // MessageHeader + BodyLength
 constexpr unsigned YAT_MAX_ASSEMBLY = 1u << 20;  // a message's assembly is dropped beyond 1 MiB
 
 enum {
@@ -35,7 +35,7 @@ enum {
 
 struct MessageHeader {
     uint32_t Reserved0;
-    int32_t Type;           // request id, reply code or notification id
+    int32_t Type;  // request id, reply code or notification id
     uint32_t Reserved[4];
 };
 static_assert(sizeof(MessageHeader) == 24, "MessageHeader is 24 bytes");
@@ -46,7 +46,7 @@ static_assert(offsetof(MessageHeader, Type) == 4, "Type at 4");
 struct MessageRecord {
     MessageHeader Header;
     int32_t BodyLength;
-    uint8_t* Body;          // BodyLength bytes owned by the record, or null
+    uint8_t* Body;  // BodyLength bytes owned by the record, or null
 };
 static_assert(offsetof(MessageRecord, BodyLength) == 24, "BodyLength at 24");
 static_assert(offsetof(MessageRecord, Body) == (sizeof(void*) == 4 ? 28 : 32), "Body after BodyLength");
@@ -152,8 +152,8 @@ protected:
 // One frame per packet of the list: Kind 1, the given MessageId, Sequence
 // from *frameCounter (atomic), FragmentNo from 1, LastFragment on the last.
 // Fails on a malformed list or a failed frame (frames already sent stay sent).
-int WriteMessageFrames(const CByteBuffer& packetList, int32_t messageId, volatile LONG* frameCounter,
-                       int needsReply, int maxPacket, IFrameSink& sink);
+int WriteMessageFrames(const CByteBuffer& packetList, int32_t messageId, volatile LONG* frameCounter, int needsReply,
+                       int maxPacket, IFrameSink& sink);
 
 // Cuts a received byte stream into frames with bounded buffering. The length
 // word is checked as soon as its 4 bytes are in: one of 1..56 reports a bad
@@ -182,16 +182,16 @@ public:
 private:
     int m_maxPacket;
     uint8_t m_buf[4 + FRAME_FIXED_SIZE + YAT_MAX_PACKET];
-    unsigned m_have = 0;    // bytes of the current frame in m_buf
-    unsigned m_skip = 0;    // bytes of a bad frame still to pass over
+    unsigned m_have = 0;  // bytes of the current frame in m_buf
+    unsigned m_skip = 0;  // bytes of a bad frame still to pass over
     bool m_broken = false;
 };
 
 // Appends one fragment to an assembly buffer; fragment 1 starts it with the
 // event header {socket, MessageId, NeedsReply, serial, 0, 0}. 0 when the
 // assembly would pass YAT_MAX_ASSEMBLY.
-int AppendFragment(CByteBuffer& assembly, const NetFrameHeader& h, const uint8_t* data, int length,
-                   uint32_t socket, int32_t serial);
+int AppendFragment(CByteBuffer& assembly, const NetFrameHeader& h, const uint8_t* data, int length, uint32_t socket,
+                   int32_t serial);
 
 enum {
     ASSEMBLY_ERROR = 0,     // report SOCKET_EVENT_ERROR

@@ -14,14 +14,14 @@ namespace {
 constexpr int kArea = 4096;
 
 struct LogState {
-    CYatLock lock;            // never destroyed: writers outside Init..Term only test `open`
+    CYatLock lock;  // never destroyed: writers outside Init..Term only test `open`
     bool open = false;
     char prefix[260] = "YATLog";
     unsigned options = 0x80008;
     char text[kArea];
     char line[kArea];
     YatLogClock clock = nullptr;
-    std::string folder;       // empty: the program's folder
+    std::string folder;  // empty: the program's folder
 };
 
 LogState& State()
@@ -48,9 +48,13 @@ void YatLogInit(const char* prefix, unsigned options)
 {
     LogState& s = State();
     CYatLockGuard guard(s.lock);
-    if (prefix) CopyString(s.prefix, prefix, static_cast<int>(sizeof s.prefix) - 1);
+    if (prefix) {
+        CopyString(s.prefix, prefix, static_cast<int>(sizeof s.prefix) - 1);
+    }
     s.prefix[sizeof s.prefix - 1] = '\0';
-    if (options) s.options = options;
+    if (options) {
+        s.options = options;
+    }
     s.open = true;
 }
 
@@ -65,7 +69,9 @@ void YatLogPrintf(const char* format, ...)
 {
     LogState& s = State();
     CYatLockGuard guard(s.lock);
-    if (!s.open || !format) return;
+    if (!s.open || !format) {
+        return;
+    }
     va_list args;
     va_start(args, format);
     vsnprintf(s.text, sizeof s.text, format, args);  // cuts an entry that would not fit
@@ -77,13 +83,17 @@ void YatLogWrite(const char* text)
 {
     LogState& s = State();
     CYatLockGuard guard(s.lock);
-    if (!s.open || !text) return;
+    if (!s.open || !text) {
+        return;
+    }
     YatLogTime t = s.clock ? s.clock() : SystemClock();
 
     const bool crlf = (s.options & LOG_CRLF) != 0;
     int head = snprintf(s.line, sizeof s.line, "%04d/%02d/%02d  %02d:%02d:%02d  ", t.year, t.month, t.day, t.hour,
                         t.minute, t.second);
-    if (head < 0 || head >= kArea) return;
+    if (head < 0 || head >= kArea) {
+        return;
+    }
     size_t room = static_cast<size_t>(kArea - 1 - head - (crlf ? 2 : 0));
     size_t n = strnlen(text, room);
     memcpy(s.line + head, text, n);
@@ -94,18 +104,25 @@ void YatLogWrite(const char* text)
     }
     s.line[len] = '\0';
 
-    if (!(s.options & LOG_TO_FILE)) return;
+    if (!(s.options & LOG_TO_FILE)) {
+        return;
+    }
 
     char dir[4096];
-    if (s.folder.empty())
+    if (s.folder.empty()) {
         GetModuleDir(dir);
-    else
+    } else {
         snprintf(dir, sizeof dir, "%s", s.folder.c_str());
+    }
     char path[4096 + 300];
     int plen = snprintf(path, sizeof path, "%s%s%04d%02d%02d.log", dir, s.prefix, t.year, t.month, t.day);
-    if (plen < 0 || plen >= static_cast<int>(sizeof path)) return;
+    if (plen < 0 || plen >= static_cast<int>(sizeof path)) {
+        return;
+    }
     FILE* f = fopen(path, "ab");
-    if (!f) return;
+    if (!f) {
+        return;
+    }
     fwrite(s.line, 1, len, f);
     fclose(f);
 }

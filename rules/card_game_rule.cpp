@@ -28,31 +28,22 @@ const char kTestSection[] = "Card";
 
 }  // namespace
 
-CCardGameRule::CCardGameRule(int nTableId_, int nDepositBase_, int nDepositFactor_,
-                             int nChairCount_, DWORD dwRuleFlags_, int nOption6_,
-                             int nMaxChairCounter_, int nCardCount_, int nDeckCount_,
-                             int nMaxHandCards_, int nBottomCards_, int nFaceSlots_,
-                             int nFaceStride_, int nParam14_, const int* pTractorLengths,
-                             int nMoveSeconds_, int nStartValue84_, int nStartValue88_,
+CCardGameRule::CCardGameRule(int nTableId_, int nDepositBase_, int nDepositFactor_, int nChairCount_,
+                             DWORD dwRuleFlags_, int nOption6_, int nMaxChairCounter_, int nCardCount_, int nDeckCount_,
+                             int nMaxHandCards_, int nBottomCards_, int nFaceSlots_, int nFaceStride_, int nParam14_,
+                             const int* pTractorLengths, int nMoveSeconds_, int nStartValue84_, int nStartValue88_,
                              int nBidEndValue_, int nBidMin_, int nBidDefault_)
-    : CGameRule(nTableId_, nDepositBase_, nDepositFactor_, nChairCount_, dwRuleFlags_, nOption6_,
-                nMaxChairCounter_),
-      nCardCount(Clamp(nCardCount_, 0, CARD_CODE_MAX + 1)),
-      nDeckCount(nDeckCount_),
-      nMaxHandCards(nMaxHandCards_),
-      nBottomCards(Clamp(nBottomCards_, 0, BOTTOM_LIST_LEN)),
-      nFaceSlots(Clamp(nFaceSlots_, 0, FACE_TABLE_SIZE)),
-      nFaceStride(nFaceStride_),
-      nParam14(Clamp(nParam14_, 0, FACE_TABLE_SIZE)),
-      nMoveSeconds(nMoveSeconds_),
-      nStartValue84(nStartValue84_),
-      nStartValue88(nStartValue88_),
-      nBidEndValue(nBidEndValue_),
-      nBidMin(nBidMin_),
+    : CGameRule(nTableId_, nDepositBase_, nDepositFactor_, nChairCount_, dwRuleFlags_, nOption6_, nMaxChairCounter_),
+      nCardCount(Clamp(nCardCount_, 0, CARD_CODE_MAX + 1)), nDeckCount(nDeckCount_), nMaxHandCards(nMaxHandCards_),
+      nBottomCards(Clamp(nBottomCards_, 0, BOTTOM_LIST_LEN)), nFaceSlots(Clamp(nFaceSlots_, 0, FACE_TABLE_SIZE)),
+      nFaceStride(nFaceStride_), nParam14(Clamp(nParam14_, 0, FACE_TABLE_SIZE)), nMoveSeconds(nMoveSeconds_),
+      nStartValue84(nStartValue84_), nStartValue88(nStartValue88_), nBidEndValue(nBidEndValue_), nBidMin(nBidMin_),
       nBidDefault(nBidDefault_)
 {
     memset(TractorLengths, 0, sizeof TractorLengths);
-    if (pTractorLengths) memcpy(TractorLengths, pTractorLengths, sizeof TractorLengths);
+    if (pTractorLengths) {
+        memcpy(TractorLengths, pTractorLengths, sizeof TractorLengths);
+    }
     m_testDeckFolder[0] = '\0';
     ResetCardGameRule(1);
 }
@@ -70,7 +61,9 @@ void CCardGameRule::Reset(int full)
 
 void CCardGameRule::ResetCardGameRule(int full)
 {
-    if (full) nFirstDealChair = nFirstPlayChair = -1;
+    if (full) {
+        nFirstDealChair = nFirstPlayChair = -1;
+    }
     DealList.clear();
     memset(HandCounts, 0, sizeof HandCounts);
     memset(Bottom, 0, sizeof Bottom);
@@ -110,31 +103,60 @@ int CCardGameRule::EndGame(GameResultInfo* result, int context)
 
 int CCardGameRule::UpdateRoundCount(GameResultInfo* result)
 {
-    if (result) nRoundCount += result->nLevelChange;
+    if (result) {
+        nRoundCount += result->nLevelChange;
+    }
     return nRoundCount;
 }
 
 int CCardGameRule::AssignBankerTeams()
 {
-    for (int c = 0; c < nChairCount; ++c) Teams[c] = c == nBanker ? 0 : 1;
+    for (int c = 0; c < nChairCount; ++c) {
+        Teams[c] = c == nBanker ? 0 : 1;
+    }
     return 2;
 }
 
-int CCardGameRule::GetDealStartValue() { return 0; }
-int CCardGameRule::GetMiddleDealIndex() { return nCardCount / 2; }
-int CCardGameRule::GetDealCardAt() { return GetDealCard(nMarkedDealIndex); }
-int CCardGameRule::GetRandomChair() { return RandomInt(nChairCount); }
-int CCardGameRule::GetBankerChair() { return nBanker; }
-int CCardGameRule::GetRandomChairAtEnd() { return RandomInt(nChairCount); }
-int CCardGameRule::GetBankerChairAtEnd() { return nBanker; }
+int CCardGameRule::GetDealStartValue()
+{
+    return 0;
+}
+int CCardGameRule::GetMiddleDealIndex()
+{
+    return nCardCount / 2;
+}
+int CCardGameRule::GetDealCardAt()
+{
+    return GetDealCard(nMarkedDealIndex);
+}
+int CCardGameRule::GetRandomChair()
+{
+    return RandomInt(nChairCount);
+}
+int CCardGameRule::GetBankerChair()
+{
+    return nBanker;
+}
+int CCardGameRule::GetRandomChairAtEnd()
+{
+    return RandomInt(nChairCount);
+}
+int CCardGameRule::GetBankerChairAtEnd()
+{
+    return nBanker;
+}
 
 int CCardGameRule::NextChairWithCards(int chair)
 {
-    if (!ValidChair(chair)) return -1;
+    if (!ValidChair(chair)) {
+        return -1;
+    }
     int c = chair;
     for (int i = 1; i < nChairCount; ++i) {
         c = GetNextChair(c);
-        if (GetHandCount(c) > 0) return c;
+        if (GetHandCount(c) > 0) {
+            return c;
+        }
     }
     return -1;
 }
@@ -142,7 +164,9 @@ int CCardGameRule::NextChairWithCards(int chair)
 int CCardGameRule::Shuffle()
 {
     int salt = 0;
-    if (CRulePlayer* first = ChairPlayerOf(0)) salt = first->nSeed1 + 10 * first->nSeed2;
+    if (CRulePlayer* first = ChairPlayerOf(0)) {
+        salt = first->nSeed1 + 10 * first->nSeed2;
+    }
     std::vector<int> order;
     order.reserve(static_cast<size_t>(nCardCount));
     RandomPermutation(m_random, order, nCardCount, salt);
@@ -156,7 +180,9 @@ int CCardGameRule::Shuffle()
 int CCardGameRule::BuildDeckFrom(const std::vector<int>& order)
 {
     for (int card : order) {
-        if (!IsValidCardCode(card)) continue;
+        if (!IsValidCardCode(card)) {
+            continue;
+        }
         DealList.push_back(DealItem{card, GetSuit(card), GetRank(card), CARD_IN_DECK, -1, -1, 0});
     }
     return static_cast<int>(DealList.size());
@@ -170,7 +196,9 @@ int CCardGameRule::GetCardsPerChair()
 int CCardGameRule::Deal()
 {
     int size = static_cast<int>(DealList.size());
-    if (size == 0 || !ValidChair(nFirstDealChair)) return 0;
+    if (size == 0 || !ValidChair(nFirstDealChair)) {
+        return 0;
+    }
     int position = ((nDealStartValue % size) + size) % size;
     int rounds = GetCardsPerChair();
     for (int r = 0; r < rounds; ++r) {
@@ -180,13 +208,16 @@ int CCardGameRule::Deal()
             item.nState = CARD_HELD;
             item.nOwner = chair;
             int face = GetCardFace(item.nCard);
-            if (ValidFace(face)) HandCounts[chair][face] += 1;
+            if (ValidFace(face)) {
+                HandCounts[chair][face] += 1;
+            }
             ++position;
             chair = GetNextChair(chair);
         }
     }
-    for (int i = 0; i < nBottomCards; ++i)
+    for (int i = 0; i < nBottomCards; ++i) {
         Bottom[i] = DealList[static_cast<size_t>((position + i) % size)].nCard;
+    }
     return nBottomCards;
 }
 
@@ -195,12 +226,18 @@ BOOL CCardGameRule::VerifyDeck()
     int counts[FACE_TABLE_SIZE] = {0};
     for (const DealItem& item : DealList) {
         int face = GetCardFace(item.nCard);
-        if (!ValidFace(face)) return FALSE;
+        if (!ValidFace(face)) {
+            return FALSE;
+        }
         counts[face] += 1;
     }
     for (int f = 0; f < nFaceSlots; ++f) {
-        if (f % FACE_STRIDE == 0) continue;
-        if (counts[f] != nDeckCount) return FALSE;
+        if (f % FACE_STRIDE == 0) {
+            continue;
+        }
+        if (counts[f] != nDeckCount) {
+            return FALSE;
+        }
     }
     return TRUE;
 }
@@ -210,27 +247,36 @@ BOOL CCardGameRule::VerifyDeck()
 void CCardGameRule::SetTestDeckFolder(const char* folder)
 {
     size_t len = folder ? strnlen(folder, sizeof m_testDeckFolder - 1) : 0;
-    if (len) memcpy(m_testDeckFolder, folder, len);
+    if (len) {
+        memcpy(m_testDeckFolder, folder, len);
+    }
     m_testDeckFolder[len] = '\0';
 }
 
 int ReadDeckTotal(const char* text, int* order, int count)
 {
     const int MAX_NUMBERS = 514;
-    if (!text || !order) return 0;
+    if (!text || !order) {
+        return 0;
+    }
     int read = 0;
     const char* p = text;
     while (*p && read < MAX_NUMBERS && read < count) {
         char* end = nullptr;
         long long v = strtoll(p, &end, 10);
         bool number = end != p;
-        while (*end == ' ' || *end == '\t') ++end;
+        while (*end == ' ' || *end == '\t') {
+            ++end;
+        }
         // A number that is not a card code leaves that deck place as it was.
-        if (number && v >= 0 && v <= CARD_CODE_MAX && (*end == '|' || *end == '\0'))
+        if (number && v >= 0 && v <= CARD_CODE_MAX && (*end == '|' || *end == '\0')) {
             order[read] = static_cast<int>(v);
+        }
         ++read;
         const char* bar = strchr(p, '|');
-        if (!bar) break;
+        if (!bar) {
+            break;
+        }
         p = bar + 1;
     }
     return read;
@@ -246,7 +292,9 @@ void CCardGameRule::TestIniPath(char* out, int size) const
         GetModuleDir(folder);
         path = folder;
     }
-    if (!path.empty() && path.back() != '/' && path.back() != '\\') path += '/';
+    if (!path.empty() && path.back() != '/' && path.back() != '\\') {
+        path += '/';
+    }
     path += "test.ini";
     size_t len = path.size() < static_cast<size_t>(size - 1) ? path.size() : static_cast<size_t>(size - 1);
     memcpy(out, path.data(), len);
@@ -277,10 +325,14 @@ int CCardGameRule::ApplyTestDeck(std::vector<int>& order)
 
 int CCardGameRule::TestDeckValue(const char* key, int value)
 {
-    if (!key) return value;
+    if (!key) {
+        return value;
+    }
     char path[4096];
     TestIniPath(path, sizeof path);
-    if (IniGetInt(kTestSection, "Made", 0, path) != 0) return IniGetInt(kTestSection, key, 0, path);
+    if (IniGetInt(kTestSection, "Made", 0, path) != 0) {
+        return IniGetInt(kTestSection, key, 0, path);
+    }
     char text[16];
     snprintf(text, sizeof text, "%d", value);
     IniWriteString(kTestSection, key, text, path);
@@ -291,9 +343,13 @@ int CCardGameRule::TestDeckValue(const char* key, int value)
 
 DealItem* CCardGameRule::FindDealItem(int card)
 {
-    if (!IsValidCardCode(card)) return nullptr;
+    if (!IsValidCardCode(card)) {
+        return nullptr;
+    }
     for (DealItem& item : DealList) {
-        if (item.nCard == card) return &item;
+        if (item.nCard == card) {
+            return &item;
+        }
     }
     return nullptr;
 }
@@ -311,22 +367,30 @@ int CCardGameRule::FindDealIndex(int card)
 
 int CCardGameRule::GetDealCard(int index)
 {
-    if (index < 0 || index >= static_cast<int>(DealList.size())) return -1;
+    if (index < 0 || index >= static_cast<int>(DealList.size())) {
+        return -1;
+    }
     return DealList[static_cast<size_t>(index)].nCard;
 }
 
 int CCardGameRule::FindCardOfFace(int face)
 {
-    if (!ValidFace(face)) return -1;
+    if (!ValidFace(face)) {
+        return -1;
+    }
     for (const DealItem& item : DealList) {
-        if (GetCardFace(item.nCard) == face) return item.nCard;
+        if (GetCardFace(item.nCard) == face) {
+            return item.nCard;
+        }
     }
     return -1;
 }
 
 int CCardGameRule::GetHandCount(int chair)
 {
-    if (!ValidChair(chair)) return 0;
+    if (!ValidChair(chair)) {
+        return 0;
+    }
     return SumInts(HandCounts[chair], FACE_TABLE_SIZE);
 }
 
@@ -338,11 +402,19 @@ BOOL CCardGameRule::IsHeldBy(int chair, int card)
 
 BOOL CCardGameRule::HoldsAll(int chair, const int* list, int n)
 {
-    if (!list || n <= 0 || !ValidChair(chair)) return FALSE;
-    if (CountValid(list, n) < 1 || !AllDistinct(list, n)) return FALSE;
+    if (!list || n <= 0 || !ValidChair(chair)) {
+        return FALSE;
+    }
+    if (CountValid(list, n) < 1 || !AllDistinct(list, n)) {
+        return FALSE;
+    }
     for (int i = 0; i < n; ++i) {
-        if (list[i] == -1) continue;
-        if (!IsHeldBy(chair, list[i])) return FALSE;
+        if (list[i] == -1) {
+            continue;
+        }
+        if (!IsHeldBy(chair, list[i])) {
+            return FALSE;
+        }
     }
     return TRUE;
 }
@@ -354,22 +426,34 @@ BOOL CCardGameRule::HoldsAllOf(int chair, const int* list)
 
 int CCardGameRule::GetHandCards(int chair, int* out, int len)
 {
-    if (!out || len <= 0) return 0;
+    if (!out || len <= 0) {
+        return 0;
+    }
     FillMinusOne(out, len);
-    if (!ValidChair(chair)) return 0;
+    if (!ValidChair(chair)) {
+        return 0;
+    }
     int count = 0;
     for (const DealItem& item : DealList) {
-        if (count >= len) break;
-        if (item.nOwner == chair && item.nState == CARD_HELD) out[count++] = item.nCard;
+        if (count >= len) {
+            break;
+        }
+        if (item.nOwner == chair && item.nState == CARD_HELD) {
+            out[count++] = item.nCard;
+        }
     }
     return count;
 }
 
 int CCardGameRule::GetFirstHeldCard(int chair)
 {
-    if (!ValidChair(chair)) return -1;
+    if (!ValidChair(chair)) {
+        return -1;
+    }
     for (const DealItem& item : DealList) {
-        if (item.nOwner == chair && item.nState == CARD_HELD) return item.nCard;
+        if (item.nOwner == chair && item.nState == CARD_HELD) {
+            return item.nCard;
+        }
     }
     return -1;
 }
@@ -390,9 +474,13 @@ int CCardGameRule::GetCardState(int card)
 static int SetItemField(CDealList& list, int card, int DealItem::*field, int value)
 {
     int old = 0;
-    if (!IsValidCardCode(card)) return old;
+    if (!IsValidCardCode(card)) {
+        return old;
+    }
     for (DealItem& item : list) {
-        if (item.nCard != card) continue;
+        if (item.nCard != card) {
+            continue;
+        }
         old = item.*field;
         item.*field = value;
     }
@@ -412,26 +500,38 @@ int CCardGameRule::SetCardOwner(int card, int value)
 BOOL CCardGameRule::MoveCard(int card, int newOwner)
 {
     DealItem* item = FindDealItem(card);
-    if (!item || !ValidChair(newOwner) || item->nState != CARD_HELD) return FALSE;
+    if (!item || !ValidChair(newOwner) || item->nState != CARD_HELD) {
+        return FALSE;
+    }
     int oldOwner = item->nOwner;
     int face = GetCardFace(card);
-    if (oldOwner == newOwner || !ValidChair(oldOwner) || !ValidFace(face)) return FALSE;
+    if (oldOwner == newOwner || !ValidChair(oldOwner) || !ValidFace(face)) {
+        return FALSE;
+    }
     item->nOwner = newOwner;
-    if (HandCounts[oldOwner][face] > 0) HandCounts[oldOwner][face] -= 1;
+    if (HandCounts[oldOwner][face] > 0) {
+        HandCounts[oldOwner][face] -= 1;
+    }
     HandCounts[newOwner][face] += 1;
     return TRUE;
 }
 
 int CCardGameRule::RemovePlayedCards(int chair, const int* list)
 {
-    if (!list || !ValidChair(chair)) return 0;
+    if (!list || !ValidChair(chair)) {
+        return 0;
+    }
     int removed = 0;
     for (int i = 0; i < PLAY_LIST_LEN; ++i) {
         DealItem* item = FindDealItem(list[i]);
-        if (!item) continue;
+        if (!item) {
+            continue;
+        }
         item->nState = CARD_PLAYED;
         int face = GetCardFace(list[i]);
-        if (ValidFace(face) && HandCounts[chair][face] > 0) HandCounts[chair][face] -= 1;
+        if (ValidFace(face) && HandCounts[chair][face] > 0) {
+            HandCounts[chair][face] -= 1;
+        }
         ++removed;
     }
     nLastPlayTick = Now();
@@ -441,7 +541,9 @@ int CCardGameRule::RemovePlayedCards(int chair, const int* list)
 int CCardGameRule::DecHandCount(int chair, int index)
 {
     int face = GetCardFace(GetDealCard(index));
-    if (!ValidChair(chair) || !ValidFace(face) || HandCounts[chair][face] == 0) return 0;
+    if (!ValidChair(chair) || !ValidFace(face) || HandCounts[chair][face] == 0) {
+        return 0;
+    }
     HandCounts[chair][face] -= 1;
     return 1;
 }
@@ -449,7 +551,9 @@ int CCardGameRule::DecHandCount(int chair, int index)
 int CCardGameRule::IncHandCount(int chair, int index)
 {
     int face = GetCardFace(GetDealCard(index));
-    if (!ValidChair(chair) || !ValidFace(face)) return 0;
+    if (!ValidChair(chair) || !ValidFace(face)) {
+        return 0;
+    }
     HandCounts[chair][face] += 1;
     return 1;
 }
@@ -466,17 +570,23 @@ int CCardGameRule::IncHandCountOfCard(int chair, int card)
 
 BOOL CCardGameRule::IsMarkedCard(int card)
 {
-    if (!IsValidCardCode(card) || !IsValidCardCode(nMarkedCard)) return FALSE;
+    if (!IsValidCardCode(card) || !IsValidCardCode(nMarkedCard)) {
+        return FALSE;
+    }
     return GetSuit(card) == GetSuit(nMarkedCard) && GetRank(card) == GetRank(nMarkedCard);
 }
 
 int CCardGameRule::CardsToCounts(const int* list, int n, int* counts)
 {
-    if (!list || !counts) return 0;
+    if (!list || !counts) {
+        return 0;
+    }
     int counted = 0;
     for (int i = 0; i < n; ++i) {
         int face = GetCardFace(list[i]);
-        if (!ValidFace(face)) continue;
+        if (!ValidFace(face)) {
+            continue;
+        }
         counts[face] += 1;
         ++counted;
     }
@@ -485,13 +595,19 @@ int CCardGameRule::CardsToCounts(const int* list, int n, int* counts)
 
 int CCardGameRule::SelectByCounts(const int* counts, const int* list, int n, int* out)
 {
-    if (!counts || !list || !out || n <= 0) return 0;
+    if (!counts || !list || !out || n <= 0) {
+        return 0;
+    }
     FillMinusOne(out, n);
     int k = 0;
     for (int face = 0; face < FACE_TABLE_SIZE; ++face) {
-        if (counts[face] == 0) continue;
+        if (counts[face] == 0) {
+            continue;
+        }
         for (int i = 0; i < n && k < n; ++i) {
-            if (GetCardFace(list[i]) == face) out[k++] = list[i];
+            if (GetCardFace(list[i]) == face) {
+                out[k++] = list[i];
+            }
         }
     }
     return k;
@@ -510,16 +626,22 @@ int CCardGameRule::TakeCardOfFace(CDealList& list, int chair, int face)
 
 int CCardGameRule::TakeCardsByCounts(const int* counts, int* out, int chair)
 {
-    if (!counts || !out) return 0;
+    if (!counts || !out) {
+        return 0;
+    }
     FillMinusOne(out, PLAY_LIST_LEN);
-    if (!ValidChair(chair)) return 0;
+    if (!ValidChair(chair)) {
+        return 0;
+    }
     CDealList copy;
     CopyDealList(copy, DealList);
     int taken = 0;
     for (int face = 0; face < nFaceSlots; ++face) {
         for (int j = 0; j < counts[face] && taken < PLAY_LIST_LEN; ++j) {
             int card = TakeCardOfFace(copy, chair, face);
-            if (card == -1) break;
+            if (card == -1) {
+                break;
+            }
             out[taken++] = card;
         }
     }
@@ -529,21 +651,27 @@ int CCardGameRule::TakeCardsByCounts(const int* counts, int* out, int chair)
 int CCardGameRule::GetCardFace(int code)
 {
     int suit = GetSuit(code);
-    if (suit < 0 || !IsValidCardCode(code)) return -1;
+    if (suit < 0 || !IsValidCardCode(code)) {
+        return -1;
+    }
     return suit * nFaceStride + GetRank(code);
 }
 
 int CCardGameRule::CountFaces(const int* counts)
 {
     int n = 0;
-    for (int f = 0; f < nFaceSlots; ++f) n += counts[f] != 0;
+    for (int f = 0; f < nFaceSlots; ++f) {
+        n += counts[f] != 0;
+    }
     return n;
 }
 
 int CCardGameRule::CountFacesShort(const int* counts)
 {
     int n = 0;
-    for (int f = 0; f < nParam14; ++f) n += counts[f] != 0;
+    for (int f = 0; f < nParam14; ++f) {
+        n += counts[f] != 0;
+    }
     return n;
 }
 
@@ -560,7 +688,9 @@ int CCardGameRule::GetCountsTotalShort(const int* counts)
 int CCardGameRule::GetFirstFace(const int* counts)
 {
     for (int f = 0; f < nFaceSlots; ++f) {
-        if (counts[f] != 0) return f;
+        if (counts[f] != 0) {
+            return f;
+        }
     }
     return -1;
 }
@@ -568,37 +698,69 @@ int CCardGameRule::GetFirstFace(const int* counts)
 int CCardGameRule::GetFirstFaceShort(const int* counts)
 {
     for (int f = 0; f < nParam14; ++f) {
-        if (counts[f] != 0) return f;
+        if (counts[f] != 0) {
+            return f;
+        }
     }
     return -1;
 }
 
-int CCardGameRule::GetSuit(int) { return 0; }
-int CCardGameRule::GetRank(int code) { return code + 1; }
-int CCardGameRule::GetCardCode(int, int) { return -1; }
+int CCardGameRule::GetSuit(int)
+{
+    return 0;
+}
+int CCardGameRule::GetRank(int code)
+{
+    return code + 1;
+}
+int CCardGameRule::GetCardCode(int, int)
+{
+    return -1;
+}
 
 BOOL CCardGameRule::MaskedEqual(DWORD a, DWORD b, DWORD mask)
 {
     return (a & ~mask) == (b & ~mask);
 }
 
-int CCardGameRule::Reserved156() { return 1; }
-int CCardGameRule::Reserved160() { return 1; }
-int CCardGameRule::Reserved162() { return 0; }
-int CCardGameRule::Reserved164() { return 0; }
-int CCardGameRule::Reserved169() { return 1; }
+int CCardGameRule::Reserved156()
+{
+    return 1;
+}
+int CCardGameRule::Reserved160()
+{
+    return 1;
+}
+int CCardGameRule::Reserved162()
+{
+    return 0;
+}
+int CCardGameRule::Reserved164()
+{
+    return 0;
+}
+int CCardGameRule::Reserved169()
+{
+    return 1;
+}
 
 // ---- bidding ----
 
 int CCardGameRule::PlaceBid(const void* bid, int* ended)
 {
     int done = 0;
-    if (ended) *ended = 0;
-    if (!bid) return 0;
+    if (ended) {
+        *ended = 0;
+    }
+    if (!bid) {
+        return 0;
+    }
     int chair = ReadInt(bid, 12);
     int passed = ReadInt(bid, 16);
     int value = ReadInt(bid, 20);
-    if (!ValidChair(chair) || nBidCount >= MAX_BIDS) return 0;
+    if (!ValidChair(chair) || nBidCount >= MAX_BIDS) {
+        return 0;
+    }
     Bids[nBidCount] = BidRecord{chair, passed, value, {0, 0, 0, 0}};
     nBidCount += 1;
 
@@ -612,16 +774,24 @@ int CCardGameRule::PlaceBid(const void* bid, int* ended)
         bool any = false;
         for (int i = 0; i < nChairCount; ++i) {
             const BidRecord& b = Bids[i];
-            if (b.nPassed || (falling ? b.nValue > nCurrentBid : b.nValue < nCurrentBid)) continue;
+            if (b.nPassed || (falling ? b.nValue > nCurrentBid : b.nValue < nCurrentBid)) {
+                continue;
+            }
             nCurrentBid = b.nValue;
             nBanker = b.nChair;
             any = true;
         }
-        if (!any) nCurrentBid = nBidDefault;
+        if (!any) {
+            nCurrentBid = nBidDefault;
+        }
         done = 1;
     }
-    if (ended) *ended = done;
-    if (!done) SetCurrentChair(GetNextChair(GetCurrentChair()));
+    if (ended) {
+        *ended = done;
+    }
+    if (!done) {
+        SetCurrentChair(GetNextChair(GetCurrentChair()));
+    }
     return 1;
 }
 

@@ -32,12 +32,10 @@ int ReadDeckTotal(const char* text, int* order, int count);
 
 class CCardGameRule : public CGameRule {
 public:
-    CCardGameRule(int nTableId, int nDepositBase, int nDepositFactor, int nChairCount,
-                  DWORD dwRuleFlags, int nOption6, int nMaxChairCounter, int nCardCount,
-                  int nDeckCount, int nMaxHandCards, int nBottomCards, int nFaceSlots,
-                  int nFaceStride, int nParam14, const int* pTractorLengths, int nMoveSeconds,
-                  int nStartValue84, int nStartValue88, int nBidEndValue, int nBidMin,
-                  int nBidDefault);
+    CCardGameRule(int nTableId, int nDepositBase, int nDepositFactor, int nChairCount, DWORD dwRuleFlags, int nOption6,
+                  int nMaxChairCounter, int nCardCount, int nDeckCount, int nMaxHandCards, int nBottomCards,
+                  int nFaceSlots, int nFaceStride, int nParam14, const int* pTractorLengths, int nMoveSeconds,
+                  int nStartValue84, int nStartValue88, int nBidEndValue, int nBidMin, int nBidDefault);
 
     // ---- overrides ----
     ~CCardGameRule() override;
@@ -142,8 +140,8 @@ public:
     int nBidDefault;
 
     // ---- main state ----
-    int nFirstDealChair;                   // -1 none
-    int nFirstPlayChair;                   // -1 none
+    int nFirstDealChair;  // -1 none
+    int nFirstPlayChair;  // -1 none
     CDealList DealList;
     CardCounts HandCounts[MAX_CHAIRS];
     int Bottom[BOTTOM_LIST_LEN];
@@ -151,8 +149,8 @@ public:
     int nBidCount;
     int nCurrentBid;
     int nDealStartValue;
-    int nMarkedDealIndex;                  // -1 none
-    int nMarkedCard;                       // -1 none
+    int nMarkedDealIndex;  // -1 none
+    int nMarkedCard;       // -1 none
     int nTrickPoints;
     int PointCardsWon[MAX_CHAIRS][PLAY_LIST_LEN];
     int PointCardsWonCount[MAX_CHAIRS];

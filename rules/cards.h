@@ -8,7 +8,7 @@
 // Card codes: 0..161 over three decks, -1 no card.
 constexpr int NO_CARD = -1;
 constexpr int CARD_CODE_MAX = 161;
-constexpr int CARDS_PER_SUIT_BLOCK = 39;   // three copies of 13 ranks
+constexpr int CARDS_PER_SUIT_BLOCK = 39;  // three copies of 13 ranks
 constexpr int FIRST_JOKER_CODE = 156;
 
 // Suits; as a trump suit SUIT_JOKER means no trump suit (a joker call).
@@ -32,11 +32,11 @@ constexpr int RANK_BIG_JOKER = 2;
 constexpr int FACE_STRIDE = 14;
 constexpr int FACE_SMALL_JOKER = 57;
 constexpr int FACE_BIG_JOKER = 58;
-constexpr int FACE_TABLE_SIZE = 64;       // length of a CardCounts table
+constexpr int FACE_TABLE_SIZE = 64;  // length of a CardCounts table
 
 // List lengths.
-constexpr int HAND_LIST_LEN = 45;         // 39 dealt + 6 bottom
-constexpr int PLAY_LIST_LEN = 64;         // a play, a trick entry, a request's card field
+constexpr int HAND_LIST_LEN = 45;  // 39 dealt + 6 bottom
+constexpr int PLAY_LIST_LEN = 64;  // a play, a trick entry, a request's card field
 constexpr int BOTTOM_LIST_LEN = 32;
 constexpr int MAX_CHAIRS = 8;
 
@@ -134,8 +134,14 @@ constexpr int CARD_STATE_UNKNOWN = -999999;
 
 // Vocabulary of the three-deck game (free functions; the table levels offer
 // the same through their own operations).
-inline bool IsValidCardCode(int code) { return code >= 0 && code <= CARD_CODE_MAX; }
-inline bool IsValidFaceIndex(int face) { return face >= 0 && face < FACE_TABLE_SIZE; }
+inline bool IsValidCardCode(int code)
+{
+    return code >= 0 && code <= CARD_CODE_MAX;
+}
+inline bool IsValidFaceIndex(int face)
+{
+    return face >= 0 && face < FACE_TABLE_SIZE;
+}
 
 // code / 39, or -1 outside 0..161.
 int GetCardSuit(int code);

@@ -10,46 +10,46 @@
 #pragma pack(push, 4)
 
 struct GameResultInfo {
-    int nGameOver;                 // 0
-    int nEndFlags;                 // 4: 1 match end, 2 round of levels ended
-    int nChairCount;               // 8
-    int nGameNumber;               // 12
-    int nBanker;                   // 16
-    int Teams[8];                  // 20
-    int nBankerKept;               // 52
-    int LevelUnits[8];             // 56
-    int PointsWon[8];              // 88
-    int ChairUnits[8];             // 120
-    int nBaseScore;                // 152
-    int nSilverRate;               // 156
-    int ScoreBefore[8];            // 160
-    int SilverBefore[8];           // 192
-    int UnitsTimesBase[8];         // 224
-    int UnitsTimesRate[8];         // 256
-    int ScoreChange[8];            // 288
-    int SilverChange[8];           // 320
-    int Fees[8];                   // 352
-    int ScoreLevelAfter[8];        // 384
-    char LevelTitles[8][16];       // 416
-    int nOwnerSilverRate;          // 544
-    int Reserved548[3];            // 548
-    int nLevelChange;              // 560
-    int Reserved564[4];            // 564
-    int nDefenderPoints;           // 580
-    int bDefendersWonLast;         // 584
-    int nBottomMultiplier;         // 588
-    int nBottomPoints;             // 592
-    int Bottom[32];                // 596
-    int LevelsAfter[8];            // 724
-    int nNextBanker;               // 756
-    int Reserved760[4];            // 760
-    int bRedFive;                  // 776
-    int RedFiveBonus[4];           // 780
-    int HeartFivesTaken[4];        // 796
-    int DiamondFivesTaken[4];      // 812
-    int HeartFivesLost[4];         // 828
-    int DiamondFivesLost[4];       // 844
-    int Reserved860[4];            // 860
+    int nGameOver;             // 0
+    int nEndFlags;             // 4: 1 match end, 2 round of levels ended
+    int nChairCount;           // 8
+    int nGameNumber;           // 12
+    int nBanker;               // 16
+    int Teams[8];              // 20
+    int nBankerKept;           // 52
+    int LevelUnits[8];         // 56
+    int PointsWon[8];          // 88
+    int ChairUnits[8];         // 120
+    int nBaseScore;            // 152
+    int nSilverRate;           // 156
+    int ScoreBefore[8];        // 160
+    int SilverBefore[8];       // 192
+    int UnitsTimesBase[8];     // 224
+    int UnitsTimesRate[8];     // 256
+    int ScoreChange[8];        // 288
+    int SilverChange[8];       // 320
+    int Fees[8];               // 352
+    int ScoreLevelAfter[8];    // 384
+    char LevelTitles[8][16];   // 416
+    int nOwnerSilverRate;      // 544
+    int Reserved548[3];        // 548
+    int nLevelChange;          // 560
+    int Reserved564[4];        // 564
+    int nDefenderPoints;       // 580
+    int bDefendersWonLast;     // 584
+    int nBottomMultiplier;     // 588
+    int nBottomPoints;         // 592
+    int Bottom[32];            // 596
+    int LevelsAfter[8];        // 724
+    int nNextBanker;           // 756
+    int Reserved760[4];        // 760
+    int bRedFive;              // 776
+    int RedFiveBonus[4];       // 780
+    int HeartFivesTaken[4];    // 796
+    int DiamondFivesTaken[4];  // 812
+    int HeartFivesLost[4];     // 828
+    int DiamondFivesLost[4];   // 844
+    int Reserved860[4];        // 860
 };
 
 static_assert(sizeof(GameResultInfo) == 876, "GameResultInfo is 876 bytes");
@@ -105,11 +105,11 @@ static_assert(offsetof(PlayerRow, nFee) == 23 * 4, "layout");
 
 // Header of a result as the owner stores it.
 struct ResultHeader {
-    int nChairCount;       // 0
-    int nTableId;          // 1
-    int nValue;            // 2: the caller's value
-    int nReserved3;        // 3
-    int dwFlags;           // 4: 0x1 a chair lacks attribute 0x4, 0x2 win cap reached
+    int nChairCount;  // 0
+    int nTableId;     // 1
+    int nValue;       // 2: the caller's value
+    int nReserved3;   // 3
+    int dwFlags;      // 4: 0x1 a chair lacks attribute 0x4, 0x2 win cap reached
     int Reserved[3];
 };
 static_assert(sizeof(ResultHeader) == 32, "result header is 8 ints");
@@ -131,8 +131,8 @@ struct ChairSummaryEntry {
 static_assert(sizeof(ChairSummaryEntry) == 52, "summary entry is 13 ints");
 
 struct ChairSummary {
-    int nChairCount;       // word 0
-    int Reserved[4];       // words 1..4
+    int nChairCount;              // word 0
+    int Reserved[4];              // words 1..4
     ChairSummaryEntry Chairs[8];  // word 5 + 13 * i
 };
 static_assert(offsetof(ChairSummary, Chairs) == 20, "layout");

@@ -6,16 +6,11 @@
 
 #include <cstring>
 
-CGameRule::CGameRule(int nTableId_, int nDepositBase_, int nDepositFactor_, int nChairCount_,
-                     DWORD dwRuleFlags_, int nOption6_, int nMaxChairCounter_)
-    : nTableId(nTableId_),
-      nDepositBase(nDepositBase_),
-      nDepositFactor(nDepositFactor_),
+CGameRule::CGameRule(int nTableId_, int nDepositBase_, int nDepositFactor_, int nChairCount_, DWORD dwRuleFlags_,
+                     int nOption6_, int nMaxChairCounter_)
+    : nTableId(nTableId_), nDepositBase(nDepositBase_), nDepositFactor(nDepositFactor_),
       nChairCount(nChairCount_ < 1 ? 1 : (nChairCount_ > MAX_CHAIRS ? MAX_CHAIRS : nChairCount_)),
-      dwRuleFlags(dwRuleFlags_),
-      nOption6(nOption6_),
-      nMaxChairCounter(nMaxChairCounter_),
-      m_clock(RuleSystemTick),
+      dwRuleFlags(dwRuleFlags_), nOption6(nOption6_), nMaxChairCounter(nMaxChairCounter_), m_clock(RuleSystemTick),
       m_clockContext(nullptr)
 {
     memset(ChairPlayer, 0, sizeof ChairPlayer);
@@ -41,9 +36,13 @@ void CGameRule::ResetAll()
 
 void CGameRule::DeleteAllPlayers()
 {
-    for (auto& entry : Players) delete entry.second;
+    for (auto& entry : Players) {
+        delete entry.second;
+    }
     Players.clear();
-    for (auto& users : ChairUsers) users.clear();
+    for (auto& users : ChairUsers) {
+        users.clear();
+    }
     memset(ChairPlayer, 0, sizeof ChairPlayer);
 }
 
@@ -60,7 +59,9 @@ void CGameRule::ResetGameRule(int full)
         nFeeMode = nFeeAmount = nRateCap = nPlayTimeCap = nMinScore = nMaxScore = 0;
         nRoundCount = nGameNumber = nBanker = 0;
         nBaseScore = nSilverRate = 0;
-        for (int& team : Teams) team = -1;
+        for (int& team : Teams) {
+            team = -1;
+        }
         nLastEndFlags = 0;
         memset(ChairTicks, 0, sizeof ChairTicks);
     }
@@ -113,12 +114,18 @@ CRulePlayer* CGameRule::ChairPlayerOf(int chair) const
 
 BOOL CGameRule::SeatPlayer(int chair, CRulePlayer* player)
 {
-    if (!ValidChair(chair) || !player) return FALSE;
+    if (!ValidChair(chair) || !player) {
+        return FALSE;
+    }
     auto it = Players.find(player->nUserId);
-    if (it != Players.end() && it->second != player) RemoveUserEverywhere(player->nUserId, 1);
+    if (it != Players.end() && it->second != player) {
+        RemoveUserEverywhere(player->nUserId, 1);
+    }
     Players[player->nUserId] = player;
     for (int c = 0; c < MAX_CHAIRS; ++c) {
-        if (c == chair || ChairPlayer[c] != player) continue;
+        if (c == chair || ChairPlayer[c] != player) {
+            continue;
+        }
         ChairPlayer[c] = nullptr;  // moved to another chair
         ChairUsers[c].erase(player->nUserId);
     }
@@ -137,23 +144,34 @@ void CGameRule::RemoveUser(int userId, int chair)
         Players.erase(it);
         // No chair keeps a pointer to the deleted record.
         for (CRulePlayer*& seated : ChairPlayer) {
-            if (seated == record) seated = nullptr;
+            if (seated == record) {
+                seated = nullptr;
+            }
         }
         for (auto& users : ChairUsers) {
             for (auto u = users.begin(); u != users.end();) {
-                if (u->second == record) u = users.erase(u);
-                else ++u;
+                if (u->second == record) {
+                    u = users.erase(u);
+                } else {
+                    ++u;
+                }
             }
         }
         delete record;
     }
-    if (ValidChair(chair)) ChairUsers[chair].erase(userId);
+    if (ValidChair(chair)) {
+        ChairUsers[chair].erase(userId);
+    }
 }
 
 void CGameRule::RemoveUserEverywhere(int userId, int alsoPlayers)
 {
-    if (alsoPlayers) RemoveUser(userId, -1);
-    for (auto& users : ChairUsers) users.erase(userId);
+    if (alsoPlayers) {
+        RemoveUser(userId, -1);
+    }
+    for (auto& users : ChairUsers) {
+        users.erase(userId);
+    }
 }
 
 BOOL CGameRule::IsPlayer(int userId)
@@ -185,7 +203,9 @@ CRulePlayer* CGameRule::FindLooker(int userId)
 
 int CGameRule::SetChairReady(int chair)
 {
-    if (!ValidChair(chair)) return -1;
+    if (!ValidChair(chair)) {
+        return -1;
+    }
     ChairStatus[chair] |= CHAIR_READY;
     return chair;
 }
@@ -209,9 +229,8 @@ int CGameRule::RollTableDice()
     return 1;
 }
 
-int CGameRule::StartGame(int* failedChair, int p1, int p2, int p3, int p4, int p5, int p6,
-                         int p7, int p8, int p9, int p10, int p11, int p12, int p13, int p14,
-                         int p15)
+int CGameRule::StartGame(int* failedChair, int p1, int p2, int p3, int p4, int p5, int p6, int p7, int p8, int p9,
+                         int p10, int p11, int p12, int p13, int p14, int p15)
 {
     int unused = -1;
     int& failed = failedChair ? *failedChair : unused;
@@ -266,7 +285,9 @@ int CGameRule::StartGame(int* failedChair, int p1, int p2, int p3, int p4, int p
             return START_PLAYER_GAMES;
         }
     }
-    if (nGameNumber > p15) return START_TABLE_GAMES;
+    if (nGameNumber > p15) {
+        return START_TABLE_GAMES;
+    }
 
     RollTableDice();
     SetupGame();
@@ -275,7 +296,9 @@ int CGameRule::StartGame(int* failedChair, int p1, int p2, int p3, int p4, int p
     GiveTurnToBanker();
     AssignTeams();
     InitRoundCount();
-    if (GameId[0] == '\0') MakeRandomHexId(GameId);
+    if (GameId[0] == '\0') {
+        MakeRandomHexId(GameId);
+    }
     return START_OK;
 }
 
@@ -284,7 +307,9 @@ int CGameRule::EndGame(GameResultInfo* result, int context)
     nBanker = GetNextBanker(result);
     Reserved34();
     UpdateRoundCount(result);
-    if (result) nLastEndFlags = result->nEndFlags;
+    if (result) {
+        nLastEndFlags = result->nEndFlags;
+    }
     Reset(0);
     return 1;
 }
@@ -301,13 +326,17 @@ int CGameRule::CanContinue()
 
 BOOL CGameRule::IsMatchOver(int, int rounds)
 {
-    if (dwTableFlags & TABLE_RUNNING) return TRUE;
+    if (dwTableFlags & TABLE_RUNNING) {
+        return TRUE;
+    }
     return rounds != 0 && nRoundCount <= rounds;
 }
 
 int CGameRule::InitRoundCount()
 {
-    if (nGameNumber == 1) nRoundCount = 1;
+    if (nGameNumber == 1) {
+        nRoundCount = 1;
+    }
     return nRoundCount;
 }
 
@@ -343,26 +372,38 @@ int CGameRule::CountTeams()
     int seen[MAX_CHAIRS];
     int distinct = 0;
     for (int c = 0; c < nChairCount; ++c) {
-        if (Teams[c] == -1) continue;
+        if (Teams[c] == -1) {
+            continue;
+        }
         bool known = false;
-        for (int i = 0; i < distinct; ++i) known = known || seen[i] == Teams[c];
-        if (!known) seen[distinct++] = Teams[c];
+        for (int i = 0; i < distinct; ++i) {
+            known = known || seen[i] == Teams[c];
+        }
+        if (!known) {
+            seen[distinct++] = Teams[c];
+        }
     }
     return distinct;
 }
 
 int CGameRule::CountTeamChairs(int team)
 {
-    if (team < 0 || team >= MAX_CHAIRS) return 0;
+    if (team < 0 || team >= MAX_CHAIRS) {
+        return 0;
+    }
     int count = 0;
-    for (int c = 0; c < nChairCount; ++c) count += Teams[c] == team;
+    for (int c = 0; c < nChairCount; ++c) {
+        count += Teams[c] == team;
+    }
     return count;
 }
 
 int CGameRule::CountOtherChairs(int team)
 {
     int count = 0;
-    for (int c = 0; c < nChairCount; ++c) count += Teams[c] != team && Teams[c] != -1;
+    for (int c = 0; c < nChairCount; ++c) {
+        count += Teams[c] != team && Teams[c] != -1;
+    }
     return count;
 }
 
@@ -370,11 +411,15 @@ int CGameRule::CountOtherChairs(int team)
 // is (inTeam) or is not (!inTeam) the given one; -1 when none.
 static int NextChairByTeam(CGameRule& rule, int chair, int team, bool inTeam)
 {
-    if (!rule.IsValidChair(chair)) return -1;
+    if (!rule.IsValidChair(chair)) {
+        return -1;
+    }
     int c = chair;
     for (int i = 1; i < rule.nChairCount; ++i) {
         c = rule.GetNextChair(c);
-        if ((rule.Teams[c] == team) == inTeam) return c;
+        if ((rule.Teams[c] == team) == inTeam) {
+            return c;
+        }
     }
     return -1;
 }
@@ -391,7 +436,9 @@ int CGameRule::NextChairNotInTeam(int chair, int team)
 
 int CGameRule::AssignTeams()
 {
-    for (int c = 0; c < nChairCount; ++c) Teams[c] = c;
+    for (int c = 0; c < nChairCount; ++c) {
+        Teams[c] = c;
+    }
     return nChairCount;
 }
 
@@ -407,7 +454,9 @@ BOOL CGameRule::IsSameTeam(int a, int b)
 
 int CGameRule::GetPairSign(int a, int b, int x)
 {
-    if (a == b) return -x;
+    if (a == b) {
+        return -x;
+    }
     return IsSameTeam(a, b) ? 0 : 1;
 }
 
@@ -425,11 +474,16 @@ int CGameRule::GetCurrentChair()
 
 int CGameRule::SetCurrentChair(int chair)
 {
-    if (chair != -1 && !ValidChair(chair)) return -1;
-    if (chair == nCurrentChair) return chair;
+    if (chair != -1 && !ValidChair(chair)) {
+        return -1;
+    }
+    if (chair == nCurrentChair) {
+        return chair;
+    }
     DWORD now = Now();
-    if (ValidChair(nCurrentChair) && dwAccountTick != 0)
+    if (ValidChair(nCurrentChair) && dwAccountTick != 0) {
         ChairTimeUsed[nCurrentChair] += static_cast<int>(now - dwAccountTick);
+    }
     nCurrentChair = chair;
     dwTurnTick = dwAccountTick = now;
     return chair;
@@ -442,13 +496,17 @@ void CGameRule::RestartTurnClock()
 
 int CGameRule::GetNextChair(int chair)
 {
-    if (!ValidChair(chair)) return -1;
+    if (!ValidChair(chair)) {
+        return -1;
+    }
     return (chair + nChairCount - 1) % nChairCount;
 }
 
 int CGameRule::GetPrevChair(int chair)
 {
-    if (!ValidChair(chair)) return -1;
+    if (!ValidChair(chair)) {
+        return -1;
+    }
     return (chair + 1) % nChairCount;
 }
 
@@ -468,12 +526,16 @@ int CGameRule::FindTimedOutChair(int defaultChair, int seconds)
     DWORD limit = SecondsToMs(seconds);
     DWORD now = Now();
     if (dwTableFlags & TABLE_RUNNING) {
-        if (defaultChair != nCurrentChair && now - dwTurnTick > limit) return nCurrentChair;
+        if (defaultChair != nCurrentChair && now - dwTurnTick > limit) {
+            return nCurrentChair;
+        }
         return defaultChair;
     }
     if (now - dwTableFlagsTick > limit) {
         for (int c = 0; c < nChairCount; ++c) {
-            if (!(ChairStatus[c] & CHAIR_READY)) return c;
+            if (!(ChairStatus[c] & CHAIR_READY)) {
+                return c;
+            }
         }
         return 0;
     }
@@ -482,8 +544,12 @@ int CGameRule::FindTimedOutChair(int defaultChair, int seconds)
 
 BOOL CGameRule::IsChairRecent(int chair, int seconds)
 {
-    if ((dwTableFlags & TABLE_RUNNING) || nGameNumber != 0 || Reserved[2] == 0) return FALSE;
-    if (!ValidChair(chair) || ChairTicks[chair] == 0) return FALSE;
+    if ((dwTableFlags & TABLE_RUNNING) || nGameNumber != 0 || Reserved[2] == 0) {
+        return FALSE;
+    }
+    if (!ValidChair(chair) || ChairTicks[chair] == 0) {
+        return FALSE;
+    }
     return Now() - ChairTicks[chair] < SecondsToMs(seconds);
 }
 
@@ -534,13 +600,24 @@ DWORD CGameRule::ClearHoldFlag()
     return ClearTableFlags(TABLE_HOLD);
 }
 
-int CGameRule::Reserved57() { return 1; }
-int CGameRule::Reserved58() { return 1; }
-int CGameRule::Reserved97() { return 1; }
+int CGameRule::Reserved57()
+{
+    return 1;
+}
+int CGameRule::Reserved58()
+{
+    return 1;
+}
+int CGameRule::Reserved97()
+{
+    return 1;
+}
 
 int CGameRule::CountChairAction(int chair)
 {
-    if (!ValidChair(chair) || ChairActionCount[chair] >= nMaxChairCounter) return 0;
+    if (!ValidChair(chair) || ChairActionCount[chair] >= nMaxChairCounter) {
+        return 0;
+    }
     ChairActionCount[chair] += 1;
     return 1;
 }

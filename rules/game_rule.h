@@ -25,22 +25,22 @@ public:
     virtual ~CRulePlayer() {}
 
     int nUserId = 0;
-    int nLooker = 0;        // 0 for a seated player
+    int nLooker = 0;  // 0 for a seated player
     int nScore = 0;
     int nSilver = 0;
     int nScoreLevel = 0;
-    int nPlayTime = 0;      // minutes, running total
-    int nGamesPlayed = 0;   // games played at this table
+    int nPlayTime = 0;     // minutes, running total
+    int nGamesPlayed = 0;  // games played at this table
     int nSeed1 = 0;
-    int nSeed2 = 0;         // also GetUserValue
+    int nSeed2 = 0;  // also GetUserValue
 };
 
 typedef std::map<int, CRulePlayer*> CRulePlayerMap;
 
 class CGameRule {
 public:
-    CGameRule(int nTableId, int nDepositBase, int nDepositFactor, int nChairCount,
-              DWORD dwRuleFlags, int nOption6, int nMaxChairCounter);
+    CGameRule(int nTableId, int nDepositBase, int nDepositFactor, int nChairCount, DWORD dwRuleFlags, int nOption6,
+              int nMaxChairCounter);
 
     // ---- slot order ----
     virtual ~CGameRule();
@@ -57,10 +57,9 @@ public:
     virtual int SetupGame();
     virtual int PrepareGame();
     virtual int RollTableDice();
-    virtual int StartGame(int* failedChair, int p1StartRateArg, int p2MinSilver, int p3FeeUnit,
-                          int p4LossCap, int p5LossFeePercent, int p6WinCap, int p7FeeMode,
-                          int p8FeeAmount, int p9RateCap, int p10PlayTimeCap, int p11BaseScore,
-                          int p12MinScore, int p13MaxScore, int p14MaxPlayerGames,
+    virtual int StartGame(int* failedChair, int p1StartRateArg, int p2MinSilver, int p3FeeUnit, int p4LossCap,
+                          int p5LossFeePercent, int p6WinCap, int p7FeeMode, int p8FeeAmount, int p9RateCap,
+                          int p10PlayTimeCap, int p11BaseScore, int p12MinScore, int p13MaxScore, int p14MaxPlayerGames,
                           int p15MaxTableGames);
     virtual int EndGame(GameResultInfo* result, int context);
     virtual int SetChairReady(int chair);
@@ -149,10 +148,9 @@ public:
     virtual int AnyChairMarked();
     virtual BOOL HasChairMark();
     virtual int Reserved97();
-    virtual int CompleteResult(GameResultInfo* result, int a, int b, int noChange,
-                               const CTitleMap& titles);
-    virtual int FillResultHeader(GameResultInfo* result, int a, int ignored, int value,
-                                 ResultHeader* header, PlayerRow* rows);
+    virtual int CompleteResult(GameResultInfo* result, int a, int b, int noChange, const CTitleMap& titles);
+    virtual int FillResultHeader(GameResultInfo* result, int a, int ignored, int value, ResultHeader* header,
+                                 PlayerRow* rows);
     virtual void AddPlayerTotals(const PlayerRow* rows);
     virtual int GetUserValue(int userId);
     virtual BOOL IsWithinStartGrace(int seconds);
@@ -182,9 +180,9 @@ public:
     int nMaxChairCounter;
 
     // ---- main state ----
-    CYatLock Lock;                         // for owners that share the table
-    CRulePlayerMap Players;                // owns the records
-    CRulePlayerMap ChairUsers[MAX_CHAIRS]; // per chair, not owning
+    CYatLock Lock;                          // for owners that share the table
+    CRulePlayerMap Players;                 // owns the records
+    CRulePlayerMap ChairUsers[MAX_CHAIRS];  // per chair, not owning
     CRulePlayer* ChairPlayer[MAX_CHAIRS];
     int ChairData[MAX_CHAIRS];
     int ChairAttributes[MAX_CHAIRS];
@@ -192,7 +190,7 @@ public:
     int bAllBit2;
     int bSilverGame;
     int bAllBit4000;
-    int Reserved[4];                       // Reserved[2] gates IsChairRecent
+    int Reserved[4];  // Reserved[2] gates IsChairRecent
 
     // start parameters
     int nStartRateArg;
@@ -211,20 +209,20 @@ public:
     int nRoundCount;
     int nGameNumber;
     int nBanker;
-    int Teams[MAX_CHAIRS];                 // -1 none
+    int Teams[MAX_CHAIRS];  // -1 none
     int nLastEndFlags;
     DWORD ChairTicks[MAX_CHAIRS];
     char GameId[32];
-    int Dice[4];                           // two pairs
+    int Dice[4];  // two pairs
     DWORD dwTableFlags;
     DWORD dwTableFlagsTick;
-    int nCurrentChair;                     // -1 none
-    DWORD dwTurnTick;                      // when the current turn began
-    DWORD dwAccountTick;                   // when time began to count for it
+    int nCurrentChair;    // -1 none
+    DWORD dwTurnTick;     // when the current turn began
+    DWORD dwAccountTick;  // when time began to count for it
     DWORD GameStartTick;
 
     // the six per-chair arrays
-    int ChairTimeUsed[MAX_CHAIRS];         // ms
+    int ChairTimeUsed[MAX_CHAIRS];  // ms
     int ChairCallExcluded[MAX_CHAIRS];
     int ChairArray3[MAX_CHAIRS];
     int ChairArray4[MAX_CHAIRS];

@@ -8,8 +8,12 @@ namespace {
 
 int ClampToInt(int64_t v)
 {
-    if (v > 0x7fffffffLL) return 0x7fffffff;
-    if (v < -0x7fffffffLL - 1) return -0x7fffffff - 1;
+    if (v > 0x7fffffffLL) {
+        return 0x7fffffff;
+    }
+    if (v < -0x7fffffffLL - 1) {
+        return -0x7fffffff - 1;
+    }
     return static_cast<int>(v);
 }
 
@@ -31,21 +35,27 @@ int CGameRule::GetBaseScore(int explicitScore)
 int CGameRule::GetBaseScoreByLevel()
 {
     int scores[MAX_CHAIRS] = {0};
-    for (int c = 0; c < nChairCount; ++c) scores[c] = ChairPlayer[c] ? ChairPlayer[c]->nScore : 0;
+    for (int c = 0; c < nChairCount; ++c) {
+        scores[c] = ChairPlayer[c] ? ChairPlayer[c]->nScore : 0;
+    }
     return GetBaseScoreByMin(scores, 0, nChairCount, nDepositFactor);
 }
 
 int CGameRule::GetSilverFactor()
 {
     int silver[MAX_CHAIRS] = {0};
-    for (int c = 0; c < nChairCount; ++c) silver[c] = ChairPlayer[c] ? ChairPlayer[c]->nSilver : 0;
+    for (int c = 0; c < nChairCount; ++c) {
+        silver[c] = ChairPlayer[c] ? ChairPlayer[c]->nSilver : 0;
+    }
     return GetSilverFactorByMin(silver, bAllBit2 ? 0 : nDepositBase, nChairCount);
 }
 
 int CGameRule::GetSilverRate(int argument)
 {
     int rate = ClampToInt(static_cast<int64_t>(argument) * GetSilverFactor());
-    if ((nFeeMode == 0 || nFeeMode == 1) && nRateCap != 0 && nRateCap < rate) rate = nRateCap;
+    if ((nFeeMode == 0 || nFeeMode == 1) && nRateCap != 0 && nRateCap < rate) {
+        rate = nRateCap;
+    }
     return rate;
 }
 
@@ -56,9 +66,9 @@ int CGameRule::GetScoreLevel(int score, int factor)
 
 void CGameRule::FillScoreLevels(const int* scores, const int* changes, int* out)
 {
-    for (int c = 0; c < nChairCount; ++c)
-        out[c] = GetScoreLevel(ClampToInt(static_cast<int64_t>(scores[c]) + changes[c]),
-                               nDepositFactor);
+    for (int c = 0; c < nChairCount; ++c) {
+        out[c] = GetScoreLevel(ClampToInt(static_cast<int64_t>(scores[c]) + changes[c]), nDepositFactor);
+    }
 }
 
 int CGameRule::SumOverChairs(const int* values)
@@ -73,18 +83,28 @@ int CGameRule::CapLosses(const int* held, int* changes)
     int smallest = 0;
     for (int c = 0; c < nChairCount; ++c) {
         before[c] = changes[c];
-        if (changes[c] > 0) gains += changes[c];
+        if (changes[c] > 0) {
+            gains += changes[c];
+        }
         int h = held[c] < 0 ? 0 : held[c];
-        if (c == 0 || h < smallest) smallest = h;
+        if (c == 0 || h < smallest) {
+            smallest = h;
+        }
     }
     for (int c = 0; c < nChairCount; ++c) {
         int cap = (dwRuleFlags & RULE_CAP_BY_OWN_SILVER) ? (held[c] < 0 ? 0 : held[c]) : smallest;
-        if (changes[c] >= -cap) continue;
+        if (changes[c] >= -cap) {
+            continue;
+        }
         int64_t excess = -static_cast<int64_t>(cap) - changes[c];
         changes[c] = -cap;
-        if (gains <= 0) continue;
+        if (gains <= 0) {
+            continue;
+        }
         for (int w = 0; w < nChairCount; ++w) {
-            if (before[w] <= 0) continue;
+            if (before[w] <= 0) {
+                continue;
+            }
             int64_t cut = (excess * before[w] + gains - 1) / gains;  // ceil
             int64_t left = changes[w] - cut;
             changes[w] = left < 0 ? 0 : static_cast<int>(left);
@@ -104,16 +124,25 @@ int CGameRule::TakeFees(int* changes, int* fees)
     if (nFeeMode == 6) {
         for (int c = 0; c < nChairCount; ++c) {
             int change = changes[c];
-            if (change <= 0) continue;
+            if (change <= 0) {
+                continue;
+            }
             int64_t hundreds = change / 100;
             int64_t base = static_cast<int64_t>(nFeeUnit) * hundreds;
             int64_t fee;
-            if (change <= 100) fee = 0;
-            else if (change <= 10000) fee = base;
-            else if (change <= 100000) fee = ((change + 19999) / 20000) * base;  // ceil(c * 0.00005)
-            else fee = base * 5;
+            if (change <= 100) {
+                fee = 0;
+            } else if (change <= 10000) {
+                fee = base;
+            } else if (change <= 100000) {
+                fee = ((change + 19999) / 20000) * base;  // ceil(c * 0.00005)
+            } else {
+                fee = base * 5;
+            }
             int64_t cap = GetFeeCapPercent() * hundreds;
-            if (fee > cap) fee = cap;
+            if (fee > cap) {
+                fee = cap;
+            }
             changes[c] = static_cast<int>(change - fee);
             fees[c] += static_cast<int>(fee);
             total += fee;
@@ -121,7 +150,9 @@ int CGameRule::TakeFees(int* changes, int* fees)
     } else if (nFeeMode == 1) {
         int64_t debt = 0;
         for (int c = 0; c < nChairCount; ++c) {
-            if (!ChairPlayer[c]) continue;
+            if (!ChairPlayer[c]) {
+                continue;
+            }
             int64_t x = static_cast<int64_t>(changes[c]) + ChairPlayer[c]->nSilver;
             int64_t fee = nFeeAmount;
             if (x < nFeeAmount) {
@@ -135,7 +166,9 @@ int CGameRule::TakeFees(int* changes, int* fees)
             total += fee;
         }
         for (int c = 0; c < nChairCount && debt > 0; ++c) {
-            if (changes[c] <= 0) continue;
+            if (changes[c] <= 0) {
+                continue;
+            }
             int64_t pay = changes[c] < debt ? changes[c] : debt;
             changes[c] = static_cast<int>(changes[c] - pay);
             fees[c] = ClampToInt(fees[c] + pay);
@@ -148,7 +181,9 @@ int CGameRule::TakeFees(int* changes, int* fees)
 
 int CGameRule::CheckSilverBalance(int* changes, int* fees, int totalFee)
 {
-    if (static_cast<int64_t>(totalFee) + SumOverChairs(changes) <= 0) return 1;
+    if (static_cast<int64_t>(totalFee) + SumOverChairs(changes) <= 0) {
+        return 1;
+    }
     for (int c = 0; c < nChairCount; ++c) {
         changes[c] = 0;
         fees[c] = 0;
@@ -158,10 +193,14 @@ int CGameRule::CheckSilverBalance(int* changes, int* fees, int totalFee)
 
 void CGameRule::ApplyResultToPlayers(GameResultInfo* result)
 {
-    if (!result) return;
+    if (!result) {
+        return;
+    }
     for (int c = 0; c < nChairCount; ++c) {
         CRulePlayer* player = ChairPlayer[c];
-        if (!player) continue;
+        if (!player) {
+            continue;
+        }
         player->nScore = ClampToInt(static_cast<int64_t>(result->ScoreBefore[c]) + result->ScoreChange[c]);
         player->nScoreLevel = result->ScoreLevelAfter[c];
         if (bSilverGame && nSilverRate) {
@@ -173,7 +212,9 @@ void CGameRule::ApplyResultToPlayers(GameResultInfo* result)
 
 void CGameRule::ApplyNoChangeResult(GameResultInfo* result)
 {
-    if (!result) return;
+    if (!result) {
+        return;
+    }
     for (int c = 0; c < nChairCount; ++c) {
         result->ScoreChange[c] = 0;
         result->SilverChange[c] = 0;
@@ -184,11 +225,17 @@ void CGameRule::ApplyNoChangeResult(GameResultInfo* result)
 int CGameRule::FillLevelTitles(GameResultInfo* result, int, const CTitleMap& titles)
 {
     int marked = AnyChairMarked();
-    if (marked != 0) return marked;
-    if (!result) return 0;
+    if (marked != 0) {
+        return marked;
+    }
+    if (!result) {
+        return 0;
+    }
     for (int c = 0; c < nChairCount; ++c) {
         auto it = titles.find(result->ScoreLevelAfter[c]);
-        if (it == titles.end()) continue;
+        if (it == titles.end()) {
+            continue;
+        }
         char text[32];
         LookupTitle(titles, it->first, text);
         CopyTitle(result->LevelTitles[c], 16, text);
@@ -198,30 +245,37 @@ int CGameRule::FillLevelTitles(GameResultInfo* result, int, const CTitleMap& tit
 
 void CGameRule::StoreSilverRate(GameResultInfo* result)
 {
-    if (result) result->nOwnerSilverRate = GetSilverRate(nStartRateArg);
+    if (result) {
+        result->nOwnerSilverRate = GetSilverRate(nStartRateArg);
+    }
 }
 
-int CGameRule::CompleteResult(GameResultInfo* result, int a, int b, int noChange,
-                              const CTitleMap& titles)
+int CGameRule::CompleteResult(GameResultInfo* result, int a, int b, int noChange, const CTitleMap& titles)
 {
-    if (!result) return 0;
+    if (!result) {
+        return 0;
+    }
     FillResult(result, a, b);
-    if (noChange) ApplyNoChangeResult(result);
-    else ApplyResultToPlayers(result);
+    if (noChange) {
+        ApplyNoChangeResult(result);
+    } else {
+        ApplyResultToPlayers(result);
+    }
     FillLevelTitles(result, 0, titles);
     StoreSilverRate(result);
     return 1;
 }
 
-int CGameRule::FillResultHeader(GameResultInfo* result, int a, int, int value,
-                                ResultHeader* header, PlayerRow* rows)
+int CGameRule::FillResultHeader(GameResultInfo* result, int a, int, int value, ResultHeader* header, PlayerRow* rows)
 {
-    if (!result || !header || !rows) return 0;
+    if (!result || !header || !rows) {
+        return 0;
+    }
     header->nChairCount = nChairCount;
     header->nTableId = nTableId;
     header->nValue = value;
-    header->dwFlags = (AnyChairLacksBit4() ? RESULT_HDR_NOT_ALL_SILVER : 0) |
-                      (IsWinCapReached(result) ? RESULT_HDR_WIN_CAP : 0);
+    header->dwFlags =
+        (AnyChairLacksBit4() ? RESULT_HDR_NOT_ALL_SILVER : 0) | (IsWinCapReached(result) ? RESULT_HDR_WIN_CAP : 0);
     for (int c = 0; c < nChairCount; ++c) {
         rows[c].nUserId = ChairPlayer[c] ? ChairPlayer[c]->nUserId : 0;
         rows[c].nTableId = nTableId;
@@ -235,7 +289,9 @@ int CGameRule::FillResultHeader(GameResultInfo* result, int a, int, int value,
 
 int CGameRule::FillPlayerRows(GameResultInfo* result, int, PlayerRow* rows)
 {
-    if (!result || !rows) return 0;
+    if (!result || !rows) {
+        return 0;
+    }
     int seconds = 0;
     int minutes = 0;
     GetPlayTime(&seconds, &minutes);
@@ -264,15 +320,21 @@ int CGameRule::FillPlayerRows(GameResultInfo* result, int, PlayerRow* rows)
 
 void CGameRule::AddPlayerTotals(const PlayerRow* rows)
 {
-    if (!rows) return;
+    if (!rows) {
+        return;
+    }
     for (int c = 0; c < nChairCount; ++c) {
-        if (ChairPlayer[c]) ChairPlayer[c]->nPlayTime += rows[c].nMinutes;
+        if (ChairPlayer[c]) {
+            ChairPlayer[c]->nPlayTime += rows[c].nMinutes;
+        }
     }
 }
 
 int CGameRule::GetPlayTime(int* seconds, int* minutes)
 {
-    if (nPlayTimeCap <= 0) nPlayTimeCap = 60000;
+    if (nPlayTimeCap <= 0) {
+        nPlayTimeCap = 60000;
+    }
     int r = GetElapsedTime(Now(), GameStartTick, seconds, minutes, nPlayTimeCap);
     return nGameNumber <= 10 ? r : r / 2;
 }
@@ -286,33 +348,55 @@ int CGameRule::AddScoreChanges(GameResultInfo*)
 
 int CGameRule::CapChairLoss(int chair, int units, int* fee)
 {
-    if (fee) *fee = 0;
-    if (!ValidChair(chair)) return 0;
+    if (fee) {
+        *fee = 0;
+    }
+    if (!ValidChair(chair)) {
+        return 0;
+    }
     int64_t loss = static_cast<int64_t>(units) * nSilverRate;
     int silver = ChairPlayer[chair] ? ChairPlayer[chair]->nSilver : 0;
-    if (loss < -static_cast<int64_t>(silver)) loss = -static_cast<int64_t>(silver);
-    if (nLossCap != 0 && loss < -static_cast<int64_t>(nLossCap)) loss = -static_cast<int64_t>(nLossCap);
-    if (fee) *fee = ClampToInt(loss * nLossFeePercent / -100);
+    if (loss < -static_cast<int64_t>(silver)) {
+        loss = -static_cast<int64_t>(silver);
+    }
+    if (nLossCap != 0 && loss < -static_cast<int64_t>(nLossCap)) {
+        loss = -static_cast<int64_t>(nLossCap);
+    }
+    if (fee) {
+        *fee = ClampToInt(loss * nLossFeePercent / -100);
+    }
     return ClampToInt(loss);
 }
 
 int CGameRule::SplitAmount(int chair, int fromChair, int amount)
 {
-    if (!ValidChair(chair) || !ValidChair(fromChair) || chair == fromChair) return 0;
+    if (!ValidChair(chair) || !ValidChair(fromChair) || chair == fromChair) {
+        return 0;
+    }
     int team = Teams[fromChair];
     int outside = 0;
-    for (int c = 0; c < nChairCount; ++c) outside += Teams[c] != team;
-    if (outside == 0) return 0;
+    for (int c = 0; c < nChairCount; ++c) {
+        outside += Teams[c] != team;
+    }
+    if (outside == 0) {
+        return 0;
+    }
     int share = amount / outside;
-    if (chair == NextChairNotInTeam(fromChair, team)) share += amount % outside;
+    if (chair == NextChairNotInTeam(fromChair, team)) {
+        share += amount % outside;
+    }
     return share;
 }
 
 int CGameRule::FillChairSummary(ChairSummary* out, const CTitleMap& titles)
 {
-    if (!out) return 0;
+    if (!out) {
+        return 0;
+    }
     for (int c = 0; c < nChairCount; ++c) {
-        if (!(ChairStatus[c] & CHAIR_SUMMARY_OK)) return 0;
+        if (!(ChairStatus[c] & CHAIR_SUMMARY_OK)) {
+            return 0;
+        }
     }
     out->nChairCount = nChairCount;
     for (int c = 0; c < nChairCount; ++c) {
@@ -346,9 +430,13 @@ BOOL CGameRule::AnyChairLacksBit4()
 
 BOOL CGameRule::IsWinCapReached(GameResultInfo* result)
 {
-    if (!result || !(dwRuleFlags & RULE_MARK_WIN_CAP) || nWinCap == 0) return FALSE;
+    if (!result || !(dwRuleFlags & RULE_MARK_WIN_CAP) || nWinCap == 0) {
+        return FALSE;
+    }
     for (int c = 0; c < nChairCount; ++c) {
-        if (result->SilverChange[c] >= nWinCap) return TRUE;
+        if (result->SilverChange[c] >= nWinCap) {
+            return TRUE;
+        }
     }
     return FALSE;
 }
@@ -371,7 +459,9 @@ BOOL CGameRule::AnyChairHasBit200()
 int CGameRule::AnyChairMarked()
 {
     for (int c = 0; c < nChairCount; ++c) {
-        if (ChairMarks[c] & 0x1) return ChairMarks[c];
+        if (ChairMarks[c] & 0x1) {
+            return ChairMarks[c];
+        }
     }
     return 0;
 }

@@ -29,8 +29,7 @@ void CRuleRandom::SeedRandomly()
     uint8_t bytes[4] = {0};
     GetRandomBytes(bytes, sizeof bytes);
     uint32_t seed = static_cast<uint32_t>(bytes[0]) | (static_cast<uint32_t>(bytes[1]) << 8) |
-                    (static_cast<uint32_t>(bytes[2]) << 16) |
-                    (static_cast<uint32_t>(bytes[3]) << 24);
+                    (static_cast<uint32_t>(bytes[2]) << 16) | (static_cast<uint32_t>(bytes[3]) << 24);
     // A failed source leaves zeros; mix in the clock so tables still differ.
     seed ^= RuleSystemTick();
     m_engine.seed(seed);
@@ -43,7 +42,9 @@ uint32_t CRuleRandom::Next()
 
 int RandomInt(CRuleRandom& rng, int n)
 {
-    if (n <= 0) return 0;
+    if (n <= 0) {
+        return 0;
+    }
     return static_cast<int>(rng.Next() % static_cast<uint32_t>(n));
 }
 
@@ -51,18 +52,26 @@ int RollDice(CRuleRandom& rng, int* out1, int* out2, int salt)
 {
     int a = RandomInt(rng, 6) + 1;
     int b = RandomInt(rng, 6) + 1;
-    if (out1) *out1 = a;
-    if (out2) *out2 = b;
+    if (out1) {
+        *out1 = a;
+    }
+    if (out2) {
+        *out2 = b;
+    }
     return 1;
 }
 
 int RandomPermutation(CRuleRandom& rng, std::vector<int>& array, int n, int salt)
 {
-    if (n <= 0) return 1;
+    if (n <= 0) {
+        return 1;
+    }
     std::vector<char> drawn(static_cast<size_t>(n), 0);
     for (int i = 0; i < n; ++i) {
         int v = RandomInt(rng, n);
-        while (drawn[static_cast<size_t>(v)]) v = (v + 1) % n;
+        while (drawn[static_cast<size_t>(v)]) {
+            v = (v + 1) % n;
+        }
         drawn[static_cast<size_t>(v)] = 1;
         array.push_back(v);
     }
@@ -77,8 +86,7 @@ DWORD RuleSystemTick(void*)
     return GetTickCount();
 #else
     using namespace std::chrono;
-    return static_cast<DWORD>(
-        duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+    return static_cast<DWORD>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
 #endif
 }
 
@@ -90,42 +98,54 @@ int GetElapsedTime(DWORD now, DWORD startTick, int* secs, int* mins, int cap)
     if (startTick != 0) {
         DWORD elapsed = (now - startTick) / 1000;
         s = elapsed > 0x7fffffffu ? 0 : static_cast<int>(elapsed);
-        if (s > cap) s = 0;
+        if (s > cap) {
+            s = 0;
+        }
         m = s / 60;
         r = 1;
     }
-    if (secs) *secs = s;
-    if (mins) *mins = m;
+    if (secs) {
+        *secs = s;
+    }
+    if (mins) {
+        *mins = m;
+    }
     return r;
 }
 
 // ---- score ladder ----
 
 const int ScoreLadder[SCORE_LADDER_SIZE] = {
-    0, 10, 30, 60, 100, 200, 400, 640, 920, 1240,
-    2140, 4640, 7390, 10390, 13640, 20640, 35640, 51640, 68640, 86640,
+    0, 10, 30, 60, 100, 200, 400, 640, 920, 1240, 2140, 4640, 7390, 10390, 13640, 20640, 35640, 51640, 68640, 86640,
 };
 
 const int BaseScoreTable[SCORE_LADDER_SIZE] = {
-    1, 2, 3, 4, 5, 10, 12, 14, 16, 18,
-    50, 55, 60, 65, 70, 150, 160, 170, 180, 190,
+    1, 2, 3, 4, 5, 10, 12, 14, 16, 18, 50, 55, 60, 65, 70, 150, 160, 170, 180, 190,
 };
 
 int GetLevelByScore(int score, int factor)
 {
-    if (score <= 0) return 0;
+    if (score <= 0) {
+        return 0;
+    }
     for (int k = SCORE_LADDER_SIZE - 1; k >= 0; --k) {
-        if (static_cast<int64_t>(score) >= static_cast<int64_t>(factor) * ScoreLadder[k]) return k;
+        if (static_cast<int64_t>(score) >= static_cast<int64_t>(factor) * ScoreLadder[k]) {
+            return k;
+        }
     }
     return 0;
 }
 
 static int SmallestOf(const int* values, int n)
 {
-    if (!values || n <= 0) return 0;
+    if (!values || n <= 0) {
+        return 0;
+    }
     int m = values[0];
     for (int i = 1; i < n; ++i) {
-        if (values[i] < m) m = values[i];
+        if (values[i] < m) {
+            m = values[i];
+        }
     }
     return m;
 }
@@ -138,7 +158,9 @@ int GetBaseScoreByMin(const int* values, int ignored, int n, int factor)
 int GetSilverFactorByMin(const int* values, int a, int n)
 {
     int m = SmallestOf(values, n);
-    if (m < 100) m = 100;
+    if (m < 100) {
+        m = 100;
+    }
     int units = m / 100;
     return PowerOfTwo(FloorLog2(units)) * (a / 10 + 1);
 }
@@ -159,7 +181,9 @@ void SetTitle(CTitleMap& map, int key, const char* text)
 
 char* LookupTitle(const CTitleMap& map, int key, char* out)
 {
-    if (!out) return out;
+    if (!out) {
+        return out;
+    }
     out[0] = '\0';
     auto it = map.find(key);
     if (it != map.end()) {
@@ -175,7 +199,9 @@ char* LookupTitle(const CTitleMap& map, int key, char* out)
 int AllHaveBits(const int* values, int n, int bits)
 {
     for (int i = 0; i < n; ++i) {
-        if ((values[i] & bits) != bits) return 0;
+        if ((values[i] & bits) != bits) {
+            return 0;
+        }
     }
     return 1;
 }
@@ -183,20 +209,33 @@ int AllHaveBits(const int* values, int n, int bits)
 int AnyHasBits(const int* values, int n, int bits)
 {
     for (int i = 0; i < n; ++i) {
-        if ((values[i] & bits) == bits) return 1;
+        if ((values[i] & bits) == bits) {
+            return 1;
+        }
     }
     return 0;
 }
 
-int AllHaveBit2(const int* values, int n) { return AllHaveBits(values, n, 0x2); }
-int AllHaveBit4(const int* values, int n) { return AllHaveBits(values, n, 0x4); }
-int AllHaveBit4000(const int* values, int n) { return AllHaveBits(values, n, 0x4000); }
+int AllHaveBit2(const int* values, int n)
+{
+    return AllHaveBits(values, n, 0x2);
+}
+int AllHaveBit4(const int* values, int n)
+{
+    return AllHaveBits(values, n, 0x4);
+}
+int AllHaveBit4000(const int* values, int n)
+{
+    return AllHaveBits(values, n, 0x4000);
+}
 
 // ---- int arrays and card lists ----
 
 int FillMinusOne(int* values, int n)
 {
-    for (int i = 0; i < n; ++i) values[i] = -1;
+    for (int i = 0; i < n; ++i) {
+        values[i] = -1;
+    }
     return -1;
 }
 
@@ -204,7 +243,9 @@ int CountValid(const int* values, int n)
 {
     int count = 0;
     for (int i = 0; i < n; ++i) {
-        if (values[i] >= 0) ++count;
+        if (values[i] >= 0) {
+            ++count;
+        }
     }
     return count;
 }
@@ -212,7 +253,9 @@ int CountValid(const int* values, int n)
 int FirstValid(const int* values, int n)
 {
     for (int i = 0; i < n; ++i) {
-        if (values[i] != -1) return values[i];
+        if (values[i] != -1) {
+            return values[i];
+        }
     }
     return -1;
 }
@@ -220,7 +263,9 @@ int FirstValid(const int* values, int n)
 int FirstNonZeroIndex(const int* values, int n)
 {
     for (int i = 0; i < n; ++i) {
-        if (values[i] != 0) return i;
+        if (values[i] != 0) {
+            return i;
+        }
     }
     return 0;
 }
@@ -228,16 +273,22 @@ int FirstNonZeroIndex(const int* values, int n)
 int SumInts(const int* values, int n)
 {
     int sum = 0;
-    for (int i = 0; i < n; ++i) sum += values[i];
+    for (int i = 0; i < n; ++i) {
+        sum += values[i];
+    }
     return sum;
 }
 
 int AllDistinct(const int* values, int n)
 {
     for (int i = 0; i < n; ++i) {
-        if (values[i] == -1) continue;
+        if (values[i] == -1) {
+            continue;
+        }
         for (int j = i + 1; j < n; ++j) {
-            if (values[j] == values[i]) return 0;
+            if (values[j] == values[i]) {
+                return 0;
+            }
         }
     }
     return 1;
@@ -245,9 +296,13 @@ int AllDistinct(const int* values, int n)
 
 int ListContains(const int* values, int n, int v)
 {
-    if (v < 0) return 0;
+    if (v < 0) {
+        return 0;
+    }
     for (int i = 0; i < n; ++i) {
-        if (values[i] != -1 && values[i] == v) return 1;
+        if (values[i] != -1 && values[i] == v) {
+            return 1;
+        }
     }
     return 0;
 }
@@ -257,7 +312,9 @@ int ListContains(const int* values, int n, int v)
 int ContainsCounts(const int* a, const int* b, int n)
 {
     for (int i = 1; i < n; ++i) {
-        if (b[i] != 0 && a[i] < b[i]) return 0;
+        if (b[i] != 0 && a[i] < b[i]) {
+            return 0;
+        }
     }
     return 1;
 }
@@ -265,8 +322,12 @@ int ContainsCounts(const int* a, const int* b, int n)
 int SubtractCounts(int* a, const int* b, int n)
 {
     for (int i = 1; i < n; ++i) {
-        if (b[i] == 0) continue;
-        if (a[i] < b[i]) return 0;
+        if (b[i] == 0) {
+            continue;
+        }
+        if (a[i] < b[i]) {
+            return 0;
+        }
         a[i] -= b[i];
     }
     return 1;
@@ -274,7 +335,9 @@ int SubtractCounts(int* a, const int* b, int n)
 
 int AddCounts(int* a, const int* b, int n)
 {
-    for (int i = 1; i < n; ++i) a[i] += b[i];
+    for (int i = 1; i < n; ++i) {
+        a[i] += b[i];
+    }
     return 1;
 }
 

@@ -18,12 +18,12 @@
 // every build.
 class CRuleRandom {
 public:
-    CRuleRandom();                        // seeded from a real random source
+    CRuleRandom();  // seeded from a real random source
     explicit CRuleRandom(uint32_t seed);
     virtual ~CRuleRandom() {}
     void Seed(uint32_t seed);
     void SeedRandomly();
-    virtual uint32_t Next();              // 0 .. 0x7fffffff
+    virtual uint32_t Next();  // 0 .. 0x7fffffff
 
 private:
     std::mt19937 m_engine;

@@ -38,7 +38,6 @@ private:
 int IniGetInt(const char* section, const char* key, int def, const char* path);
 // GetPrivateProfileString: copies at most size - 1 characters and a
 // terminator; returns the number copied.
-int IniGetString(const char* section, const char* key, const char* def, char* out, int size,
-                 const char* path);
+int IniGetString(const char* section, const char* key, const char* def, char* out, int size, const char* path);
 // WritePrivateProfileString with a value: adds or replaces the key.
 bool IniWriteString(const char* section, const char* key, const char* value, const char* path);

@@ -8,7 +8,10 @@
 
 namespace rules_detail {
 
-inline void ZeroCounts(int* counts) { std::memset(counts, 0, sizeof(int) * FACE_TABLE_SIZE); }
+inline void ZeroCounts(int* counts)
+{
+    std::memset(counts, 0, sizeof(int) * FACE_TABLE_SIZE);
+}
 
 inline void CopyCounts(int* dst, const int* src)
 {
@@ -19,8 +22,9 @@ inline void CopyCounts(int* dst, const int* src)
 inline int CountsTotal(const int* counts)
 {
     int total = 0;
-    for (int i = 1; i < FACE_TABLE_SIZE; ++i)
+    for (int i = 1; i < FACE_TABLE_SIZE; ++i) {
         total += counts[i];
+    }
     return total;
 }
 
@@ -41,8 +45,9 @@ inline int AddListToCounts(const int* list, int n, int* counts)
 
 inline void FillList(int* list, int n, int value)
 {
-    for (int i = 0; i < n; ++i)
+    for (int i = 0; i < n; ++i) {
         list[i] = value;
+    }
 }
 
 }  // namespace rules_detail

@@ -13,14 +13,12 @@ namespace {
 
 enum { GENERIC_STATE_SIZE = 444, GENERIC_RESULT_SIZE = 560 };
 
-template <typename Record>
-bool CanFill(void* record, int size)
+template <typename Record> bool CanFill(void* record, int size)
 {
-    return record && size >= (int)sizeof(Record);
+    return record && size >= static_cast<int>(sizeof(Record));
 }
 
-template <typename Record>
-void Store(void* record, int size, const Record& data)
+template <typename Record> void Store(void* record, int size, const Record& data)
 {
     std::memset(record, 0, size);
     std::memcpy(record, &data, sizeof(data));
@@ -28,13 +26,13 @@ void Store(void* record, int size, const Record& data)
 
 void CopyInts(int32_t* dst, const int* src, int n)
 {
-    for (int i = 0; i < n; ++i)
+    for (int i = 0; i < n; ++i) {
         dst[i] = src[i];
+    }
 }
 
 // The fields the snapshot and the game start share, with the own hand.
-template <typename Record>
-void FillCommonFields(CRuleTable& t, Record& r, int chair, int noHand)
+template <typename Record> void FillCommonFields(CRuleTable& t, Record& r, int chair, int noHand)
 {
     r.nGameNumber = t.nGameNumber;
     r.nTargetLevel = t.nTargetLevel;
@@ -53,39 +51,74 @@ void FillCommonFields(CRuleTable& t, Record& r, int chair, int noHand)
     r.nStartValue84 = t.nStartValue84;
     r.nStartValue88 = t.nStartValue88;
     r.bAnyBit4000 = AnyHasBits(t.ChairAttributes, t.nChairCount, ATTR_BIT4000) ? 1 : 0;
-    if (!noHand && chair >= 0 && chair < t.nChairCount)
+    if (!noHand && chair >= 0 && chair < t.nChairCount) {
         t.GetHandCards(chair, r.Hand, HAND_LIST_LEN);
-    else
+    } else {
         FillList(r.Hand, HAND_LIST_LEN, NO_CARD);
+    }
 }
 
 }  // namespace
 
 // ---- sizes ----
 
-int CGameRule::GetStateSize() { return GENERIC_STATE_SIZE; }
-int CTrumpGameRule::GetStateSize() { return (int)sizeof(TableStateInfo); }
-int CGameRule::GetTableDataSize() { return 0; }
-int CRuleTable::GetTableDataSize() { return (int)sizeof(TableSnapshotInfo); }
-int CGameRule::GetGameStartSize() { return 0; }
-int CRuleTable::GetGameStartSize() { return (int)sizeof(GameStartInfo); }
-int CGameRule::GetResultSize() { return GENERIC_RESULT_SIZE; }
-int CTrumpGameRule::GetResultSize() { return (int)sizeof(GameResultInfo); }
-int CRuleTable::GetResultSize() { return (int)sizeof(GameResultInfo); }
+int CGameRule::GetStateSize()
+{
+    return GENERIC_STATE_SIZE;
+}
+int CTrumpGameRule::GetStateSize()
+{
+    return static_cast<int>(sizeof(TableStateInfo));
+}
+int CGameRule::GetTableDataSize()
+{
+    return 0;
+}
+int CRuleTable::GetTableDataSize()
+{
+    return static_cast<int>(sizeof(TableSnapshotInfo));
+}
+int CGameRule::GetGameStartSize()
+{
+    return 0;
+}
+int CRuleTable::GetGameStartSize()
+{
+    return static_cast<int>(sizeof(GameStartInfo));
+}
+int CGameRule::GetResultSize()
+{
+    return GENERIC_RESULT_SIZE;
+}
+int CTrumpGameRule::GetResultSize()
+{
+    return static_cast<int>(sizeof(GameResultInfo));
+}
+int CRuleTable::GetResultSize()
+{
+    return static_cast<int>(sizeof(GameResultInfo));
+}
 
-int CGameRule::FillTableData(void*, int, int, int) { return 0; }
-int CGameRule::FillGameStart(void*, int, int, int) { return 0; }
+int CGameRule::FillTableData(void*, int, int, int)
+{
+    return 0;
+}
+int CGameRule::FillGameStart(void*, int, int, int)
+{
+    return 0;
+}
 
 // ---- the snapshot ----
 
 int CRuleTable::FillTableData(void* record, int size, int chair, int noHand)
 {
-    if (!CanFill<TableSnapshotInfo>(record, size))
+    if (!CanFill<TableSnapshotInfo>(record, size)) {
         return 0;
+    }
     TableSnapshotInfo r;
     std::memset(&r, 0, sizeof(r));
     FillCommonFields(*this, r, chair, noHand);
-    r.dwTableFlags = (int32_t)dwTableFlags;
+    r.dwTableFlags = static_cast<int32_t>(dwTableFlags);
     if (nLastCaller >= 0 && nLastCaller < MAX_CHAIRS) {
         r.nCaller = nLastCaller;
         r.nCalledCard = Calls[nLastCaller].nCard;
@@ -103,14 +136,17 @@ int CRuleTable::FillTableData(void* record, int size, int chair, int noHand)
         CopyInts(r.PlayCards[i], PlayCards[i], HAND_LIST_LEN);
     }
     bool banker = ValidChair(chair) && chair == nBanker;
-    for (int i = 0; i < 6; ++i)
+    for (int i = 0; i < 6; ++i) {
         r.Bottom[i] = banker ? Bottom[i] : NO_CARD;
+    }
     int filled = 0;
     for (int c = 0; c < nChairCount && c < MAX_CHAIRS; ++c) {
-        if (IsSameTeam(c, nBanker))
+        if (IsSameTeam(c, nBanker)) {
             continue;
-        for (int j = 0; j < PointCardsWonCount[c] && j < PLAY_LIST_LEN && filled < 36; ++j)
+        }
+        for (int j = 0; j < PointCardsWonCount[c] && j < PLAY_LIST_LEN && filled < 36; ++j) {
             r.DefenderPointCards[filled++] = PointCardsWon[c][j];
+        }
     }
     r.nDefenderPointCards = filled;
     for (int c = 0; c < 4; ++c) {
@@ -121,8 +157,9 @@ int CRuleTable::FillTableData(void* record, int size, int chair, int noHand)
         r.DiamondFivesLost[c] = DiamondFivesLost[c];
         r.HandCount[c] = GetHandCount(c);
     }
-    for (int j = 0; j < 4; ++j)
+    for (int j = 0; j < 4; ++j) {
         CopyInts(r.History[j], History[j], 100);
+    }
     CopyInts(r.Totals, Totals, 4);
     Store(record, size, r);
     return 1;
@@ -132,8 +169,9 @@ int CRuleTable::FillTableData(void* record, int size, int chair, int noHand)
 
 int CRuleTable::FillGameStart(void* record, int size, int chair, int noHand)
 {
-    if (!CanFill<GameStartInfo>(record, size))
+    if (!CanFill<GameStartInfo>(record, size)) {
         return 0;
+    }
     GameStartInfo r;
     std::memset(&r, 0, sizeof(r));
     FillCommonFields(*this, r, chair, noHand);
@@ -149,8 +187,9 @@ int CRuleTable::FillGameStart(void* record, int size, int chair, int noHand)
 // capping and fees, score levels and the end flags.
 int CGameRule::FillResult(GameResultInfo* result, int contextA, int contextB)
 {
-    if (!result)
+    if (!result) {
         return 0;
+    }
     int chairs = nChairCount < MAX_CHAIRS ? nChairCount : MAX_CHAIRS;
     result->nGameOver = nGameOverCode;
     result->nChairCount = nChairCount;
@@ -191,8 +230,9 @@ int CTrumpGameRule::FillResult(GameResultInfo* result, int contextA, int context
 
 int CRuleTable::FillResult(GameResultInfo* result, int contextA, int contextB)
 {
-    if (!result)
+    if (!result) {
         return 0;
+    }
     // One hand is scored once: a second call hands back the same record.
     if (bResultBuilt && LastResult.nGameNumber == nGameNumber) {
         *result = LastResult;
@@ -210,8 +250,7 @@ int CRuleTable::FillResult(GameResultInfo* result, int contextA, int contextB)
         int diamonds = 0;
         int hearts = CountRedFives(Bottom, &diamonds);
         int winner = GetCurrentChair();
-        if ((hearts > 0 || diamonds > 0) && winner >= 0 && winner < 4 && nBanker >= 0 &&
-            nBanker < 4) {
+        if ((hearts > 0 || diamonds > 0) && winner >= 0 && winner < 4 && nBanker >= 0 && nBanker < 4) {
             HeartFivesTaken[winner] += hearts;
             DiamondFivesTaken[winner] += diamonds;
             HeartFivesLost[nBanker] += hearts;
@@ -225,10 +264,12 @@ int CRuleTable::FillResult(GameResultInfo* result, int contextA, int contextB)
     CopyInts(result->DiamondFivesLost, DiamondFivesLost, 4);
 
     int scores[4] = {0, 0, 0, 0};
-    if (nChairCount == 4)
+    if (nChairCount == 4) {
         RedFiveScore(scores);
-    for (int c = 0; c < 4; ++c)
+    }
+    for (int c = 0; c < 4; ++c) {
         result->RedFiveBonus[c] = scores[c] * nBaseScore;
+    }
 
     int won = 0, wraps = 0;
     result->nLevelChange = ApplyLevelChange(result, contextA, &won, &wraps);
@@ -250,27 +291,26 @@ int CRuleTable::FillResult(GameResultInfo* result, int contextA, int contextB)
     return 1;
 }
 
-int CRuleTable::StartGame(int* failedChair, int p1, int p2, int p3, int p4, int p5, int p6,
-                          int p7, int p8, int p9, int p10, int p11, int p12, int p13, int p14,
-                          int p15)
+int CRuleTable::StartGame(int* failedChair, int p1, int p2, int p3, int p4, int p5, int p6, int p7, int p8, int p9,
+                          int p10, int p11, int p12, int p13, int p14, int p15)
 {
     bResultBuilt = 0;
-    return CTrumpGameRule::StartGame(failedChair, p1, p2, p3, p4, p5, p6, p7, p8, p9, p10, p11,
-                                     p12, p13, p14, p15);
+    return CTrumpGameRule::StartGame(failedChair, p1, p2, p3, p4, p5, p6, p7, p8, p9, p10, p11, p12, p13, p14, p15);
 }
 
 // ---- the state dump ----
 
 int CGameRule::FillState(void* record, int size, int chair, int noHand)
 {
-    if (!record || size < GENERIC_STATE_SIZE)
+    if (!record || size < GENERIC_STATE_SIZE) {
         return 0;
+    }
     TableStateInfo r;
     std::memset(&r, 0, sizeof(r));
     r.nDepositBase = nDepositBase;
     r.nDepositFactor = nDepositFactor;
     r.nChairCount = nChairCount;
-    r.dwRuleFlags = (int32_t)dwRuleFlags;
+    r.dwRuleFlags = static_cast<int32_t>(dwRuleFlags);
     r.nMaxChairCounter = nMaxChairCounter;
     CopyInts(r.ChairData, ChairData, 8);
     CopyInts(r.ChairAttributes, ChairAttributes, 8);
@@ -287,7 +327,7 @@ int CGameRule::FillState(void* record, int size, int chair, int noHand)
     r.nBanker = nBanker;
     CopyInts(r.Teams, Teams, 8);
     CopyInts(r.Dice, Dice, 4);
-    r.dwTableFlags = (int32_t)dwTableFlags;
+    r.dwTableFlags = static_cast<int32_t>(dwTableFlags);
     r.nCurrentChair = GetCurrentChair();
     CopyInts(r.ChairTimeUsed, ChairTimeUsed, 8);
     CopyInts(r.ChairArray4, ChairArray4, 8);
@@ -299,8 +339,9 @@ int CGameRule::FillState(void* record, int size, int chair, int noHand)
     CopyInts(r.PointsWon, PointsWon, 8);
     CopyInts(r.ChairUnits, ChairUnits, 8);
     CopyInts(r.ChairActionCount, ChairActionCount, 8);
-    if (ValidChair(nCurrentChair) && dwAccountTick != 0)
-        r.nTurnMs = (int32_t)(Now() - dwAccountTick);
+    if (ValidChair(nCurrentChair) && dwAccountTick != 0) {
+        r.nTurnMs = static_cast<int32_t>(Now() - dwAccountTick);
+    }
     r.nLastEndFlags = nLastEndFlags;
     r.bHasChairMark = HasChairMark() ? 1 : 0;
     (void)chair;
@@ -312,8 +353,9 @@ int CGameRule::FillState(void* record, int size, int chair, int noHand)
 
 int CTrumpGameRule::FillState(void* record, int size, int chair, int noHand)
 {
-    if (!CanFill<TableStateInfo>(record, size) || !CGameRule::FillState(record, size, chair, noHand))
+    if (!CanFill<TableStateInfo>(record, size) || !CGameRule::FillState(record, size, chair, noHand)) {
         return 0;
+    }
     TableStateInfo r;
     std::memcpy(&r, record, sizeof(r));
     r.nCardCount = nCardCount;
@@ -333,15 +375,19 @@ int CTrumpGameRule::FillState(void* record, int size, int chair, int noHand)
     r.nFirstDealChair = nFirstDealChair;
     r.nFirstPlayChair = nFirstPlayChair;
     bool banker = ValidChair(chair) && chair == nBanker;
-    for (int i = 0; i < BOTTOM_LIST_LEN; ++i)
+    for (int i = 0; i < BOTTOM_LIST_LEN; ++i) {
         r.Bottom[i] = banker ? Bottom[i] : NO_CARD;
-    for (int c = 0; c < MAX_CHAIRS; ++c)
+    }
+    for (int c = 0; c < MAX_CHAIRS; ++c) {
         FillList(r.Hands[c], PLAY_LIST_LEN, NO_CARD);
-    if (!noHand && ValidChair(chair))
+    }
+    if (!noHand && ValidChair(chair)) {
         GetHandCards(chair, r.Hands[chair], PLAY_LIST_LEN);
+    }
     r.nBidCount = nBidCount < 0 ? 0 : (nBidCount > MAX_BIDS ? MAX_BIDS : nBidCount);
-    for (int i = 0; i < MAX_BIDS; ++i)
+    for (int i = 0; i < MAX_BIDS; ++i) {
         r.Bids[i] = Bids[i];
+    }
     r.nCurrentBid = nCurrentBid;
     r.nDealStartValue = nDealStartValue;
     r.nMarkedDealIndex = nMarkedDealIndex;
@@ -360,8 +406,9 @@ int CTrumpGameRule::FillState(void* record, int size, int chair, int noHand)
     CopyInts(r.Levels, Levels, 8);
     r.nCallAnswers = nCallAnswers;
     r.nLastCaller = nLastCaller;
-    for (int c = 0; c < MAX_CHAIRS; ++c)
+    for (int c = 0; c < MAX_CHAIRS; ++c) {
         r.Calls[c] = Calls[c];
+    }
     r.nDecidingCallCount = nDecidingCallCount;
     r.nWinningPlay = nWinningPlay;
     r.nLeadCount = nLeadCount;

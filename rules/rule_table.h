@@ -33,7 +33,7 @@ constexpr int BottomCards = 6;
 constexpr int FaceSlots = 59;
 constexpr int FaceStride = 14;
 constexpr int Param14 = 17;
-extern const int TractorLengths[16];   // {0, 0, 2, 2, 0, ...}
+extern const int TractorLengths[16];  // {0, 0, 2, 2, 0, ...}
 constexpr int MoveSeconds = 30;
 constexpr int StartValue84 = 4;
 constexpr int StartValue88 = 2;
@@ -52,22 +52,20 @@ class CRuleTable : public CTrumpGameRule {
 public:
     // A table with this game's configuration.
     CRuleTable();
-    CRuleTable(int nTableId, int nDepositBase, int nDepositFactor, int nChairCount,
-               DWORD dwRuleFlags, int nOption6, int nMaxChairCounter, int nCardCount,
-               int nDeckCount, int nMaxHandCards, int nBottomCards, int nFaceSlots,
-               int nFaceStride, int nParam14, const int* pTractorLengths, int nMoveSeconds,
-               int nStartValue84, int nStartValue88, int nBidEndValue, int nBidMin,
-               int nBidDefault, int nCallTrumpSeconds, int nStartValue80, int nPointsPerLevel,
-               int nDefenderWinPoints, int nLowestLevel, int nHighestLevel);
+    CRuleTable(int nTableId, int nDepositBase, int nDepositFactor, int nChairCount, DWORD dwRuleFlags, int nOption6,
+               int nMaxChairCounter, int nCardCount, int nDeckCount, int nMaxHandCards, int nBottomCards,
+               int nFaceSlots, int nFaceStride, int nParam14, const int* pTractorLengths, int nMoveSeconds,
+               int nStartValue84, int nStartValue88, int nBidEndValue, int nBidMin, int nBidDefault,
+               int nCallTrumpSeconds, int nStartValue80, int nPointsPerLevel, int nDefenderWinPoints, int nLowestLevel,
+               int nHighestLevel);
 
     // ---- overrides ----
     ~CRuleTable() override;
     void Reset(int full) override;
     int SetupGame() override;
-    int StartGame(int* failedChair, int p1StartRateArg, int p2MinSilver, int p3FeeUnit,
-                  int p4LossCap, int p5LossFeePercent, int p6WinCap, int p7FeeMode,
-                  int p8FeeAmount, int p9RateCap, int p10PlayTimeCap, int p11BaseScore,
-                  int p12MinScore, int p13MaxScore, int p14MaxPlayerGames,
+    int StartGame(int* failedChair, int p1StartRateArg, int p2MinSilver, int p3FeeUnit, int p4LossCap,
+                  int p5LossFeePercent, int p6WinCap, int p7FeeMode, int p8FeeAmount, int p9RateCap, int p10PlayTimeCap,
+                  int p11BaseScore, int p12MinScore, int p13MaxScore, int p14MaxPlayerGames,
                   int p15MaxTableGames) override;  // records.cpp: opens a new result
     int GetTableDataSize() override;
     int FillTableData(void* record, int size, int chair, int noHand) override;

@@ -30,7 +30,10 @@ int ReadInt(const void* record, int offset)
     return value;
 }
 
-void LogFailed(int chair) { YatLogPrintf(" 反叫或者补叫失败。 chair %ld call main failed.", (long)chair); }
+void LogFailed(int chair)
+{
+    YatLogPrintf(" 反叫或者补叫失败。 chair %ld call main failed.", static_cast<long>(chair));
+}
 
 }  // namespace
 
@@ -38,16 +41,18 @@ void LogFailed(int chair) { YatLogPrintf(" 反叫或者补叫失败。 chair %ld
 
 int CTrumpGameRule::CallTrump(const void* request)
 {
-    if (!request)
+    if (!request) {
         return 0;
+    }
     int c = ReadInt(request, CALL_REQ_CHAIR);
     int card = ReadInt(request, CALL_REQ_CARD);
     int s = ReadInt(request, CALL_REQ_SUIT);
     int r = ReadInt(request, CALL_REQ_RANK);
     int n = ReadInt(request, CALL_REQ_COUNT);
     int value = ReadInt(request, CALL_REQ_VALUE);
-    if (!ValidChair(c) || c >= MAX_CHAIRS || n < 0)
+    if (!ValidChair(c) || c >= MAX_CHAIRS || n < 0) {
         return 0;
+    }
 
     if (n == 0) {
         if (!(ChairStatus[c] & CHAIR_CALL_ANSWERED)) {
@@ -58,16 +63,17 @@ int CTrumpGameRule::CallTrump(const void* request)
     }
 
     // A call shows n copies of one card the chair holds.
-    if (!IsValidCardCode(card) || GetCardSuit(card) != s || GetCardRank(card) != r ||
-        n > nDeckCount)
+    if (!IsValidCardCode(card) || GetCardSuit(card) != s || GetCardRank(card) != r || n > nDeckCount) {
         return 0;
+    }
     int face = GetCardFaceOf(card);
-    if (face <= 0 || face >= FACE_TABLE_SIZE || HandCounts[c][face] < n)
+    if (face <= 0 || face >= FACE_TABLE_SIZE || HandCounts[c][face] < n) {
         return 0;
+    }
 
     if (nLastCaller >= 0 && nLastCaller < MAX_CHAIRS) {
         if (dwRuleFlags & RULE_FIRST_CALL_FINAL) {
-            YatLogPrintf(" 不允许补叫或反主，叫主失败。 chair %ld call main failed.", (long)c);
+            YatLogPrintf(" 不允许补叫或反主，叫主失败。 chair %ld call main failed.", static_cast<long>(c));
             LogFailed(c);
             return 0;
         }
@@ -75,11 +81,11 @@ int CTrumpGameRule::CallTrump(const void* request)
         int h = standing.nSuit, f = standing.nRank, g = standing.nCount;
         if (c == nLastCaller) {
             if (s == h && !(dwRuleFlags & RULE_ADD_TO_OWN_CALL)) {
-                YatLogPrintf(" 不允许补叫，补叫失败。 chair %ld call main failed.", (long)c);
+                YatLogPrintf(" 不允许补叫，补叫失败。 chair %ld call main failed.", static_cast<long>(c));
                 return 0;
             }
             if (s != h && !(dwRuleFlags & RULE_COUNTER_OWN_CALL)) {
-                YatLogPrintf(" 不允许反自己，反叫失败。 chair %ld call main failed.", (long)c);
+                YatLogPrintf(" 不允许反自己，反叫失败。 chair %ld call main failed.", static_cast<long>(c));
                 return 0;
             }
         }
@@ -89,8 +95,7 @@ int CTrumpGameRule::CallTrump(const void* request)
         }
         if (n == g) {
             if (s == SUIT_JOKER) {
-                if (!(dwRuleFlags & RULE_JOKER_CALL) || n < nDeckCount ||
-                    (h == SUIT_JOKER && !(r > f))) {
+                if (!(dwRuleFlags & RULE_JOKER_CALL) || n < nDeckCount || (h == SUIT_JOKER && !(r > f))) {
                     LogFailed(c);
                     return 0;
                 }
@@ -117,23 +122,27 @@ int CTrumpGameRule::CallTrump(const void* request)
 
 int CTrumpGameRule::GetCallBanker()
 {
-    if ((nGameNumber == 1 || (nLastEndFlags & 0x2)) && ValidChair(nLastCaller))
+    if ((nGameNumber == 1 || (nLastEndFlags & 0x2)) && ValidChair(nLastCaller)) {
         return nLastCaller;
+    }
     return nBanker;
 }
 
 int CTrumpGameRule::DecideTrump()
 {
     // Only the calling phase ends with a decision.
-    if (!(dwTableFlags & TABLE_CALLING))
+    if (!(dwTableFlags & TABLE_CALLING)) {
         return 0;
+    }
     int excluded = 0;
     for (int c = 0; c < 4 && c < MAX_CHAIRS; ++c) {
-        if (ChairCallExcluded[c] != 0)
+        if (ChairCallExcluded[c] != 0) {
             ++excluded;
+        }
     }
-    if (nCallAnswers < nChairCount - excluded)
+    if (nCallAnswers < nChairCount - excluded) {
         return 0;
+    }
     if (!ValidChair(nLastCaller)) {
         nTrumpSuit = RandomInt(4);
         nDecidingCallCount = 0;
@@ -152,7 +161,10 @@ int CTrumpGameRule::DecideTrump()
     return 1;
 }
 
-int CRuleTable::DecideTrump() { return CTrumpGameRule::DecideTrump(); }
+int CRuleTable::DecideTrump()
+{
+    return CTrumpGameRule::DecideTrump();
+}
 
 // ---- phases ----
 
@@ -184,19 +196,23 @@ int CTrumpGameRule::GiveTurnToBanker3()
 
 int CTrumpGameRule::GiveBottomToBanker()
 {
-    if (!ValidChair(nBanker) || (int)DealList.size() < nCardCount)
+    if (!ValidChair(nBanker) || static_cast<int>(DealList.size()) < nCardCount) {
         return 0;
+    }
     int given = 0;
     for (int i = nCardCount - nBottomCards; i < nCardCount; ++i) {
-        if (i < 0)
+        if (i < 0) {
             continue;
+        }
         DealItem& item = DealList[i];
         // Only cards still in the deck: the bottom is given once.
-        if (item.nState != CARD_IN_DECK)
+        if (item.nState != CARD_IN_DECK) {
             continue;
+        }
         int face = GetCardFaceOf(item.nCard);
-        if (face <= 0 || face >= FACE_TABLE_SIZE)
+        if (face <= 0 || face >= FACE_TABLE_SIZE) {
             continue;
+        }
         item.nState = CARD_HELD;
         item.nOwner = nBanker;
         ++HandCounts[nBanker][face];
@@ -207,22 +223,26 @@ int CTrumpGameRule::GiveBottomToBanker()
 
 int CTrumpGameRule::BuryBottom(const void* request)
 {
-    if (!request || !ValidChair(nBanker))
+    if (!request || !ValidChair(nBanker)) {
         return 0;
+    }
     int cards[BOTTOM_LIST_LEN];
     std::memcpy(cards, static_cast<const char*>(request) + BURY_REQ_CARDS, sizeof(cards));
     int count = nBottomCards < BOTTOM_LIST_LEN ? nBottomCards : BOTTOM_LIST_LEN;
     // The buried cards are distinct cards the banker holds.
     for (int i = 0; i < count; ++i) {
-        if (!IsHeldBy(nBanker, cards[i]))
+        if (!IsHeldBy(nBanker, cards[i])) {
             return 0;
+        }
         for (int j = 0; j < i; ++j) {
-            if (cards[j] == cards[i])
+            if (cards[j] == cards[i]) {
                 return 0;
+            }
         }
     }
-    for (int i = 0; i < BOTTOM_LIST_LEN; ++i)
+    for (int i = 0; i < BOTTOM_LIST_LEN; ++i) {
         Bottom[i] = (i < count) ? cards[i] : NO_CARD;
+    }
     for (int i = 0; i < count; ++i) {
         DecHandCountOfCard(nBanker, cards[i]);
         DealItem* item = FindDealItem(cards[i]);
@@ -236,8 +256,9 @@ int CTrumpGameRule::BuryBottom(const void* request)
 
 int CTrumpGameRule::BuryAndStartPlay(const void* request)
 {
-    if (!BuryBottom(request))
+    if (!BuryBottom(request)) {
         return 0;
+    }
     EnterPlayPhase();
     GiveTurnToBanker3();
     return 1;
@@ -245,39 +266,64 @@ int CTrumpGameRule::BuryAndStartPlay(const void* request)
 
 int CTrumpGameRule::GetBottomPoints(const int* list)
 {
-    if (!list)
+    if (!list) {
         return 0;
+    }
     int count = nBottomCards < BOTTOM_LIST_LEN ? nBottomCards : BOTTOM_LIST_LEN;
     int points = 0;
-    for (int i = 0; i < count; ++i)
+    for (int i = 0; i < count; ++i) {
         points += GetCardPoints(list[i]);
+    }
     return points;
 }
 
-int CTrumpGameRule::GetBottomMultiplier() { return 1; }
-int CRuleTable::GetBottomMultiplier() { return 2; }
+int CTrumpGameRule::GetBottomMultiplier()
+{
+    return 1;
+}
+int CRuleTable::GetBottomMultiplier()
+{
+    return 2;
+}
 
 // ---- trump suit and levels of a game ----
 
-int CTrumpGameRule::GetInitialTrumpSuit() { return RandomInt(4); }
-int CTrumpGameRule::GetNewTrumpSuit() { return RandomInt(4); }
-int CRuleTable::GetInitialTrumpSuit() { return RandomInt(4); }
-int CRuleTable::GetNewTrumpSuit() { return RandomInt(4); }
+int CTrumpGameRule::GetInitialTrumpSuit()
+{
+    return RandomInt(4);
+}
+int CTrumpGameRule::GetNewTrumpSuit()
+{
+    return RandomInt(4);
+}
+int CRuleTable::GetInitialTrumpSuit()
+{
+    return RandomInt(4);
+}
+int CRuleTable::GetNewTrumpSuit()
+{
+    return RandomInt(4);
+}
 
-int CTrumpGameRule::GetInitialLevel() { return nGameNumber == 1 ? nLowestLevel : nLevel; }
+int CTrumpGameRule::GetInitialLevel()
+{
+    return nGameNumber == 1 ? nLowestLevel : nLevel;
+}
 
 int CTrumpGameRule::InitLevels()
 {
     if (nGameNumber == 1) {
-        for (int c = 0; c < MAX_CHAIRS; ++c)
+        for (int c = 0; c < MAX_CHAIRS; ++c) {
             Levels[c] = nLowestLevel;
+        }
     }
     return 1;
 }
 
 int CTrumpGameRule::GetNextBankerLevel(GameResultInfo* result)
 {
-    if (!result || result->nNextBanker < 0 || result->nNextBanker >= MAX_CHAIRS)
+    if (!result || result->nNextBanker < 0 || result->nNextBanker >= MAX_CHAIRS) {
         return nLevel;
+    }
     return Levels[result->nNextBanker];
 }

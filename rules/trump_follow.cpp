@@ -9,21 +9,25 @@ namespace {
 
 int CardPointsOf(int card)
 {
-    if (!IsValidCardCode(card) || GetCardSuit(card) == SUIT_JOKER)
+    if (!IsValidCardCode(card) || GetCardSuit(card) == SUIT_JOKER) {
         return 0;
+    }
     int rank = GetCardRank(card);
-    if (rank == RANK_5)
+    if (rank == RANK_5) {
         return 5;
-    if (rank == RANK_10 || rank == RANK_K)
+    }
+    if (rank == RANK_10 || rank == RANK_K) {
         return 10;
+    }
     return 0;
 }
 
 int ListPoints(const int* list, int n)
 {
     int points = 0;
-    for (int i = 0; i < n; ++i)
+    for (int i = 0; i < n; ++i) {
         points += CardPointsOf(list[i]);
+    }
     return points;
 }
 
@@ -37,9 +41,15 @@ int ComponentWidth(const CountsBlock& block, int g)
 
 // ---- points ----
 
-int CCardGameRule::GetCardPoints(int card) { return CardPointsOf(card); }
+int CCardGameRule::GetCardPoints(int card)
+{
+    return CardPointsOf(card);
+}
 
-int CTrumpGameRule::GetCardPoints(int card) { return CardPointsOf(card); }
+int CTrumpGameRule::GetCardPoints(int card)
+{
+    return CardPointsOf(card);
+}
 
 int CCardGameRule::GetTrickPoints(int, const int* cards, int)
 {
@@ -50,8 +60,9 @@ int CCardGameRule::GetTrickPoints(int, const int* cards, int)
 
 int CTrumpGameRule::GetFaceSuit(int face, int t, int l)
 {
-    if (face < 0 || face >= FACE_TABLE_SIZE)
+    if (face < 0 || face >= FACE_TABLE_SIZE) {
         return -1;
+    }
     int suit = face / FACE_STRIDE;
     int rank = face % FACE_STRIDE;
     return IsTrump(suit, rank, 0, t, l) ? t : suit;
@@ -59,8 +70,9 @@ int CTrumpGameRule::GetFaceSuit(int face, int t, int l)
 
 int CTrumpGameRule::GetPlaySuit(int card, int t, int l)
 {
-    if (!IsValidCardCode(card))
+    if (!IsValidCardCode(card)) {
         return -1;
+    }
     return GetFaceSuit(GetCardSuit(card) * FACE_STRIDE + GetCardRank(card), t, l);
 }
 
@@ -69,10 +81,12 @@ int CTrumpGameRule::CountSuitInCounts(const int* counts, int s, int t, int l)
     int slots = nFaceSlots < FACE_TABLE_SIZE ? nFaceSlots : FACE_TABLE_SIZE;
     int n = 0;
     for (int i = 0; i < slots; ++i) {
-        if (i % FACE_STRIDE == 0 || counts[i] == 0)
+        if (i % FACE_STRIDE == 0 || counts[i] == 0) {
             continue;
-        if (GetFaceSuit(i, t, l) == s)
+        }
+        if (GetFaceSuit(i, t, l) == s) {
             n += counts[i];
+        }
     }
     return n;
 }
@@ -81,8 +95,9 @@ int CTrumpGameRule::CountSuitInList(const int* list, int n, int s, int t, int l)
 {
     int count = 0;
     for (int i = 0; i < n; ++i) {
-        if (IsValidCardCode(list[i]) && GetPlaySuit(list[i], t, l) == s)
+        if (IsValidCardCode(list[i]) && GetPlaySuit(list[i], t, l) == s) {
             ++count;
+        }
     }
     return count;
 }
@@ -92,18 +107,22 @@ int CTrumpGameRule::GetCountsSuit(const int* counts, int t, int l)
     int seen[5] = {0, 0, 0, 0, 0};
     int first = -1;
     for (int i = 1; i < FACE_TABLE_SIZE; ++i) {
-        if (counts[i] == 0 || i % FACE_STRIDE == 0)
+        if (counts[i] == 0 || i % FACE_STRIDE == 0) {
             continue;
+        }
         int s = GetFaceSuit(i, t, l);
-        if (s < 0 || s > 4)
+        if (s < 0 || s > 4) {
             continue;
+        }
         seen[s] = 1;
-        if (first < 0)
+        if (first < 0) {
             first = i;
+        }
     }
     int suits = seen[0] + seen[1] + seen[2] + seen[3] + seen[4];
-    if (suits != 1)
+    if (suits != 1) {
         return -1;
+    }
     return GetFaceSuit(first, t, l);
 }
 
@@ -112,8 +131,9 @@ int CTrumpGameRule::CountSuitsInList(const int* list, int n, int t, int l)
     int seen[5] = {0, 0, 0, 0, 0};
     for (int i = 0; i < n; ++i) {
         int s = GetPlaySuit(list[i], t, l);
-        if (s >= 0 && s <= 4)
+        if (s >= 0 && s <= 4) {
             seen[s] = 1;
+        }
     }
     return seen[0] + seen[1] + seen[2] + seen[3] + seen[4];
 }
@@ -124,8 +144,9 @@ int CRuleTable::GetListSuit(const int* list, int n, int t, int l)
     ZeroCounts(counts);
     AddListToCounts(list, n, counts);
     int s = GetCountsSuit(counts, t, l);
-    if (s >= 0)
+    if (s >= 0) {
         return s;
+    }
     return GetPlaySuit(FirstValid(list, n), t, l);
 }
 
@@ -133,31 +154,36 @@ int CRuleTable::CountFaceInList(const int* list, int n, int face)
 {
     int count = 0;
     for (int i = 0; i < n; ++i) {
-        if (IsValidCardCode(list[i]) && GetCardFaceOf(list[i]) == face)
+        if (IsValidCardCode(list[i]) && GetCardFaceOf(list[i]) == face) {
             ++count;
+        }
     }
     return count;
 }
 
 // ---- follow check and hint ----
 
-BOOL CTrumpGameRule::CheckFollow(const int* hand, int n, const int* play, int playCount,
-                                 int ledSuit, int leadCount, const int* leadList, int t, int l)
+BOOL CTrumpGameRule::CheckFollow(const int* hand, int n, const int* play, int playCount, int ledSuit, int leadCount,
+                                 const int* leadList, int t, int l)
 {
-    if (!hand || !play || n <= 0)
+    if (!hand || !play || n <= 0) {
         return FALSE;
-    if (playCount != leadCount || CountValid(play, n) != playCount)
+    }
+    if (playCount != leadCount || CountValid(play, n) != playCount) {
         return FALSE;
+    }
     int inHand = CountSuitInList(hand, n, ledSuit, t, l);
     int inPlay = CountSuitInList(play, n, ledSuit, t, l);
     if (inHand < leadCount) {
-        if (inPlay != inHand)
+        if (inPlay != inHand) {
             return FALSE;
+        }
     } else if (inPlay != leadCount) {
         return FALSE;
     }
-    if (!(dwRuleFlags & RULE_FOLLOW_PATTERN) || !leadList)
+    if (!(dwRuleFlags & RULE_FOLLOW_PATTERN) || !leadList) {
         return TRUE;
+    }
     CardCounts handCounts, playCounts;
     ZeroCounts(handCounts);
     ZeroCounts(playCounts);
@@ -166,21 +192,25 @@ BOOL CTrumpGameRule::CheckFollow(const int* hand, int n, const int* play, int pl
     return CheckFollowPattern(leadList, n, ledSuit, handCounts, playCounts, 0, t, l);
 }
 
-int CTrumpGameRule::SelectFollowCards(const int* hand, int n, int* out, int ledSuit, int wanted,
-                                      const int* leadList, int t, int l)
+int CTrumpGameRule::SelectFollowCards(const int* hand, int n, int* out, int ledSuit, int wanted, const int* leadList,
+                                      int t, int l)
 {
-    if (!out || n <= 0)
+    if (!out || n <= 0) {
         return 1;
+    }
     FillList(out, n, NO_CARD);
-    if (!hand)
+    if (!hand) {
         return 1;
-    if (wanted > n)
+    }
+    if (wanted > n) {
         wanted = n;
+    }
     // used[i]: hand entry i is already in out
     bool used[PLAY_LIST_LEN * 2] = {};
     const int maxUsed = PLAY_LIST_LEN * 2;
-    if (n > maxUsed)
+    if (n > maxUsed) {
         n = maxUsed;
+    }
     int taken = 0;
     int inHand = CountSuitInList(hand, n, ledSuit, t, l);
     if (inHand > wanted) {
@@ -193,8 +223,7 @@ int CTrumpGameRule::SelectFollowCards(const int* hand, int n, int* out, int ledS
             // exactly as many cards of each face as the hint picked
             for (int i = 0; i < n && taken < wanted; ++i) {
                 int face = GetCardFaceOf(hand[i]);
-                if (face > 0 && face < FACE_TABLE_SIZE && pick[face] > 0 &&
-                    GetPlaySuit(hand[i], t, l) == ledSuit) {
+                if (face > 0 && face < FACE_TABLE_SIZE && pick[face] > 0 && GetPlaySuit(hand[i], t, l) == ledSuit) {
                     --pick[face];
                     out[taken++] = hand[i];
                     used[i] = true;
@@ -226,9 +255,8 @@ int CTrumpGameRule::SelectFollowCards(const int* hand, int n, int* out, int ledS
 
 // ---- the pattern rule ----
 
-BOOL CTrumpGameRule::CheckFollowPattern(const int* leadList, int n, int ledSuit,
-                                        const int* handCounts, int* playCounts, int hint, int t,
-                                        int l)
+BOOL CTrumpGameRule::CheckFollowPattern(const int* leadList, int n, int ledSuit, const int* handCounts, int* playCounts,
+                                        int hint, int t, int l)
 {
     CardCounts leadCounts;
     ZeroCounts(leadCounts);
@@ -236,15 +264,15 @@ BOOL CTrumpGameRule::CheckFollowPattern(const int* leadList, int n, int ledSuit,
     return CheckFollowPatternCounts(leadCounts, ledSuit, handCounts, playCounts, hint, t, l);
 }
 
-BOOL CTrumpGameRule::CheckFollowPatternCounts(const int* leadCounts, int ledSuit,
-                                              const int* handCounts, int* playCounts, int hint,
-                                              int t, int l)
+BOOL CTrumpGameRule::CheckFollowPatternCounts(const int* leadCounts, int ledSuit, const int* handCounts,
+                                              int* playCounts, int hint, int t, int l)
 {
     ComponentSet lead, hand, play;
     SplitComponents(leadCounts, ledSuit, &lead, t, l);
     SplitComponents(handCounts, ledSuit, &hand, t, l);
-    if (!hint)
+    if (!hint) {
         SplitComponents(playCounts, ledSuit, &play, t, l);
+    }
     int remaining = CountsTotal(leadCounts);
     BOOL result = TRUE;
     bool done = false;
@@ -252,8 +280,9 @@ BOOL CTrumpGameRule::CheckFollowPatternCounts(const int* leadCounts, int ledSuit
     for (int g = 15; g >= 1 && !done; --g) {
         for (size_t e = 0; e < lead.Lists[g].size() && !done; ++e) {
             int k = ComponentWidth(lead.Lists[g][e], g);
-            if (k <= 0)
+            if (k <= 0) {
                 continue;
+            }
             int matched = 0;
             int want = g;
             while (want >= 1 && matched < g && !done) {
@@ -275,8 +304,9 @@ BOOL CTrumpGameRule::CheckFollowPatternCounts(const int* leadCounts, int ledSuit
                     remaining -= want * k;
                     want = g - matched;
                 }
-                if (done || matched >= g)
+                if (done || matched >= g) {
                     break;
+                }
                 int handLeft = CountComponentCards(&hand);
                 if (handLeft <= remaining) {
                     if (hint) {
@@ -314,8 +344,9 @@ BOOL CTrumpGameRule::CheckFollowPatternCounts(const int* leadCounts, int ledSuit
 
 int CTrumpGameRule::SplitComponents(const int* counts, int s, ComponentSet* set, int t, int l)
 {
-    if (!set || !counts)
+    if (!set || !counts) {
         return 0;
+    }
     CardCounts work;
     CopyCounts(work, counts);
     int added = 0;
@@ -325,27 +356,31 @@ int CTrumpGameRule::SplitComponents(const int* counts, int s, ComponentSet* set,
             for (;;) {
                 CountsBlock block;
                 int length = 0;
-                if (!FindTractorWrapped(TractorLengths[k], k, work, s, block.c, 1, &length, t, l))
+                if (!FindTractorWrapped(TractorLengths[k], k, work, s, block.c, 1, &length, t, l)) {
                     break;
+                }
                 int g = CountsTotal(block.c) / k;
-                if (g > 15)
+                if (g > 15) {
                     g = 15;
+                }
                 set->Lists[g].push_back(block);
                 ++added;
             }
         }
         for (;;) {
             CountsBlock block;
-            if (!FindTuple(k, work, s, block.c, 1, t, l))
+            if (!FindTuple(k, work, s, block.c, 1, t, l)) {
                 break;
+            }
             set->Lists[1].push_back(block);
             ++added;
         }
     }
     for (;;) {
         CountsBlock block;
-        if (!FindTuple(1, work, s, block.c, 1, t, l))
+        if (!FindTuple(1, work, s, block.c, 1, t, l)) {
             break;
+        }
         set->Lists[0].push_back(block);
         ++added;
     }
@@ -354,20 +389,24 @@ int CTrumpGameRule::SplitComponents(const int* counts, int s, ComponentSet* set,
 
 void CTrumpGameRule::FreeComponents(ComponentSet* set)
 {
-    if (!set)
+    if (!set) {
         return;
-    for (auto& list : set->Lists)
+    }
+    for (auto& list : set->Lists) {
         list.clear();
+    }
 }
 
 BOOL CTrumpGameRule::HasComponent(const ComponentSet* set, int g, int k)
 {
-    if (!set)
+    if (!set) {
         return FALSE;
+    }
     for (int list = g < 1 ? 1 : g; list < 16; ++list) {
         for (const CountsBlock& block : set->Lists[list]) {
-            if (ComponentWidth(block, list) == k)
+            if (ComponentWidth(block, list) == k) {
                 return TRUE;
+            }
         }
     }
     return FALSE;
@@ -375,31 +414,32 @@ BOOL CTrumpGameRule::HasComponent(const ComponentSet* set, int g, int k)
 
 int CTrumpGameRule::TakeComponent(ComponentSet* set, int g, int k, int* out, int t, int l)
 {
-    if (!set)
+    if (!set) {
         return 0;
+    }
     for (int list = g < 1 ? 1 : g; list < 16; ++list) {
         for (size_t e = 0; e < set->Lists[list].size(); ++e) {
             if (ComponentWidth(set->Lists[list][e], list) == k) {
                 int s = GetCountsSuit(set->Lists[list][e].c, t, l);
-                return RemoveComponent(set, list, k, (int)e, g, out, s, t, l);
+                return RemoveComponent(set, list, k, static_cast<int>(e), g, out, s, t, l);
             }
         }
     }
     return 0;
 }
 
-int CTrumpGameRule::TakeMatchingComponent(ComponentSet* set, int g, int k, const int* counts,
-                                          int t, int l)
+int CTrumpGameRule::TakeMatchingComponent(ComponentSet* set, int g, int k, const int* counts, int t, int l)
 {
-    if (!set || !counts)
+    if (!set || !counts) {
         return 0;
+    }
     for (int list = g < 1 ? 1 : g; list < 16; ++list) {
         for (size_t e = 0; e < set->Lists[list].size(); ++e) {
             if (ContainsCounts(set->Lists[list][e].c, counts, FACE_TABLE_SIZE)) {
                 int s = GetCountsSuit(set->Lists[list][e].c, t, l);
                 CardCounts take;
                 CopyCounts(take, counts);
-                RemoveComponent(set, list, k, (int)e, 0, take, s, t, l);
+                RemoveComponent(set, list, k, static_cast<int>(e), 0, take, s, t, l);
                 return 1;
             }
         }
@@ -407,12 +447,12 @@ int CTrumpGameRule::TakeMatchingComponent(ComponentSet* set, int g, int k, const
     return 0;
 }
 
-int CTrumpGameRule::RemoveComponent(ComponentSet* set, int index, int k, int entry, int groups,
-                                    int* out, int s, int t, int l)
+int CTrumpGameRule::RemoveComponent(ComponentSet* set, int index, int k, int entry, int groups, int* out, int s, int t,
+                                    int l)
 {
-    if (!set || index < 0 || index >= 16 || entry < 0 ||
-        entry >= (int)set->Lists[index].size())
+    if (!set || index < 0 || index >= 16 || entry < 0 || entry >= static_cast<int>(set->Lists[index].size())) {
         return 0;
+    }
     CountsBlock rest = set->Lists[index][entry];
     if (groups > 0) {
         MoveCounts(rest.c, out, groups, k, FACE_TABLE_SIZE);
@@ -420,18 +460,21 @@ int CTrumpGameRule::RemoveComponent(ComponentSet* set, int index, int k, int ent
         SubtractCounts(rest.c, out, FACE_TABLE_SIZE);
     }
     set->Lists[index].erase(set->Lists[index].begin() + entry);
-    if (CountsTotal(rest.c) > 0)
+    if (CountsTotal(rest.c) > 0) {
         SplitComponents(rest.c, s, set, t, l);
+    }
     return set->Lists[index].empty() ? 0 : 1;
 }
 
 int CTrumpGameRule::SumComponents(const ComponentSet* set, int* out)
 {
-    if (!set)
+    if (!set) {
         return 0;
+    }
     for (const auto& list : set->Lists) {
-        for (const CountsBlock& block : list)
+        for (const CountsBlock& block : list) {
             AddCounts(out, block.c, FACE_TABLE_SIZE);
+        }
     }
     return CountsTotal(out);
 }
@@ -445,14 +488,16 @@ int CTrumpGameRule::CountComponentCards(const ComponentSet* set)
 
 int CTrumpGameRule::CountBigComponents(const ComponentSet* set, int k)
 {
-    if (!set)
+    if (!set) {
         return 0;
+    }
     int n = 0;
     for (const auto& list : set->Lists) {
         for (const CountsBlock& block : list) {
             for (int i = 1; i < FACE_TABLE_SIZE; ++i) {
-                if (block.c[i] >= k)
+                if (block.c[i] >= k) {
                     ++n;
+                }
             }
         }
     }
@@ -467,11 +512,11 @@ BOOL CTrumpGameRule::ComponentContains(const ComponentSet* set, const int* count
     return ContainsCounts(sum, counts, FACE_TABLE_SIZE);
 }
 
-int CTrumpGameRule::RemoveComponentCards(ComponentSet* set, const int* counts, int s, int t,
-                                         int l)
+int CTrumpGameRule::RemoveComponentCards(ComponentSet* set, const int* counts, int s, int t, int l)
 {
-    if (!set)
+    if (!set) {
         return 0;
+    }
     CardCounts sum;
     ZeroCounts(sum);
     SumComponents(set, sum);

@@ -5,26 +5,19 @@
 
 #include <cstring>
 
-CTrumpGameRule::CTrumpGameRule(int nTableId_, int nDepositBase_, int nDepositFactor_,
-                               int nChairCount_, DWORD dwRuleFlags_, int nOption6_,
-                               int nMaxChairCounter_, int nCardCount_, int nDeckCount_,
-                               int nMaxHandCards_, int nBottomCards_, int nFaceSlots_,
-                               int nFaceStride_, int nParam14_, const int* pTractorLengths,
-                               int nMoveSeconds_, int nStartValue84_, int nStartValue88_,
-                               int nBidEndValue_, int nBidMin_, int nBidDefault_,
-                               int nCallTrumpSeconds_, int nStartValue80_, int nPointsPerLevel_,
+CTrumpGameRule::CTrumpGameRule(int nTableId_, int nDepositBase_, int nDepositFactor_, int nChairCount_,
+                               DWORD dwRuleFlags_, int nOption6_, int nMaxChairCounter_, int nCardCount_,
+                               int nDeckCount_, int nMaxHandCards_, int nBottomCards_, int nFaceSlots_,
+                               int nFaceStride_, int nParam14_, const int* pTractorLengths, int nMoveSeconds_,
+                               int nStartValue84_, int nStartValue88_, int nBidEndValue_, int nBidMin_,
+                               int nBidDefault_, int nCallTrumpSeconds_, int nStartValue80_, int nPointsPerLevel_,
                                int nDefenderWinPoints_, int nLowestLevel_, int nHighestLevel_)
-    : CCardGameRule(nTableId_, nDepositBase_, nDepositFactor_, nChairCount_, dwRuleFlags_,
-                    nOption6_, nMaxChairCounter_, nCardCount_, nDeckCount_, nMaxHandCards_,
-                    nBottomCards_, nFaceSlots_, nFaceStride_, nParam14_, pTractorLengths,
-                    nMoveSeconds_, nStartValue84_, nStartValue88_, nBidEndValue_, nBidMin_,
+    : CCardGameRule(nTableId_, nDepositBase_, nDepositFactor_, nChairCount_, dwRuleFlags_, nOption6_, nMaxChairCounter_,
+                    nCardCount_, nDeckCount_, nMaxHandCards_, nBottomCards_, nFaceSlots_, nFaceStride_, nParam14_,
+                    pTractorLengths, nMoveSeconds_, nStartValue84_, nStartValue88_, nBidEndValue_, nBidMin_,
                     nBidDefault_),
-      nCallTrumpSeconds(nCallTrumpSeconds_),
-      nStartValue80(nStartValue80_),
-      nPointsPerLevel(nPointsPerLevel_),
-      nDefenderWinPoints(nDefenderWinPoints_),
-      nLowestLevel(nLowestLevel_),
-      nHighestLevel(nHighestLevel_)
+      nCallTrumpSeconds(nCallTrumpSeconds_), nStartValue80(nStartValue80_), nPointsPerLevel(nPointsPerLevel_),
+      nDefenderWinPoints(nDefenderWinPoints_), nLowestLevel(nLowestLevel_), nHighestLevel(nHighestLevel_)
 {
     ResetTrumpGameRule(1);
 }
@@ -64,12 +57,10 @@ void CTrumpGameRule::ResetTrumpGameRule(int full)
 
 // ---- games ----
 
-int CTrumpGameRule::StartGame(int* failedChair, int p1, int p2, int p3, int p4, int p5, int p6,
-                              int p7, int p8, int p9, int p10, int p11, int p12, int p13,
-                              int p14, int p15)
+int CTrumpGameRule::StartGame(int* failedChair, int p1, int p2, int p3, int p4, int p5, int p6, int p7, int p8, int p9,
+                              int p10, int p11, int p12, int p13, int p14, int p15)
 {
-    int r = CGameRule::StartGame(failedChair, p1, p2, p3, p4, p5, p6, p7, p8, p9, p10, p11, p12,
-                                 p13, p14, p15);
+    int r = CGameRule::StartGame(failedChair, p1, p2, p3, p4, p5, p6, p7, p8, p9, p10, p11, p12, p13, p14, p15);
     nTrumpSuit = GetInitialTrumpSuit();
     nLevel = GetInitialLevel();
     InitLevels();
@@ -85,22 +76,32 @@ int CTrumpGameRule::EndGame(GameResultInfo* result, int context)
 
 int CTrumpGameRule::CheckMatchEnd(GameResultInfo* result, int)
 {
-    if (!result || nTargetLevel == 0 || nRoundCount != 1 || result->nLevelChange != 0) return 0;
+    if (!result || nTargetLevel == 0 || nRoundCount != 1 || result->nLevelChange != 0) {
+        return 0;
+    }
     int next = result->nNextBanker;
-    if (!ValidChair(next)) return 0;
+    if (!ValidChair(next)) {
+        return 0;
+    }
     return Levels[next] <= nTargetLevel ? 1 : 0;
 }
 
 int CTrumpGameRule::CanContinue()
 {
-    if (dwTableFlags & TABLE_RUNNING) return 0;
-    if (nTargetLevel != 0 && nRoundCount == 1 && nTargetLevel >= nLevel) return 0;
+    if (dwTableFlags & TABLE_RUNNING) {
+        return 0;
+    }
+    if (nTargetLevel != 0 && nRoundCount == 1 && nTargetLevel >= nLevel) {
+        return 0;
+    }
     return 1;
 }
 
 BOOL CTrumpGameRule::IsMatchOver(int ignored, int rounds)
 {
-    if (CGameRule::IsMatchOver(ignored, rounds)) return TRUE;
+    if (CGameRule::IsMatchOver(ignored, rounds)) {
+        return TRUE;
+    }
     return nTargetLevel != 0 && nRoundCount == 1 && nTargetLevel >= nLevel;
 }
 
@@ -115,7 +116,9 @@ int CTrumpGameRule::FindTimedOutChair(int defaultChair, int seconds)
         DWORD limit = seconds <= 0 ? 0u : static_cast<DWORD>(seconds) * 1000u;
         if (Now() - dwTableFlagsTick > limit) {
             for (int c = 0; c < nChairCount; ++c) {
-                if (!(ChairStatus[c] & CHAIR_CALL_ANSWERED)) return c;
+                if (!(ChairStatus[c] & CHAIR_CALL_ANSWERED)) {
+                    return c;
+                }
             }
             return 0;
         }
@@ -128,7 +131,9 @@ int CTrumpGameRule::GetCardCode(int suit, int rank)
 {
     bool plain = suit >= SUIT_DIAMONDS && suit <= SUIT_SPADES && rank >= 1 && rank <= 13;
     bool joker = suit == SUIT_JOKER && (rank == RANK_SMALL_JOKER || rank == RANK_BIG_JOKER);
-    if (!plain && !joker) return -1;
+    if (!plain && !joker) {
+        return -1;
+    }
     return suit * nDeckCount * 13 + rank - 1;
 }
 
@@ -159,22 +164,36 @@ static bool FaceInRange(int face)
 
 int CTrumpGameRule::CompareFaces(int face1, int face2, int c, int d, int t, int l)
 {
-    if (!FaceInRange(face1) || !FaceInRange(face2)) return CMP_NOT_COMPARABLE;
+    if (!FaceInRange(face1) || !FaceInRange(face2)) {
+        return CMP_NOT_COMPARABLE;
+    }
     int s1 = face1 / FACE_STRIDE, r1 = face1 % FACE_STRIDE;
     int s2 = face2 / FACE_STRIDE, r2 = face2 % FACE_STRIDE;
-    if (s1 == s2 && r1 == r2) return CMP_EQUAL;
+    if (s1 == s2 && r1 == r2) {
+        return CMP_EQUAL;
+    }
     BOOL g1 = IsTrumpGroup(s1, r1, t, l);
     BOOL g2 = IsTrumpGroup(s2, r2, t, l);
     if (g1 && g2) {
         BOOL sp1 = IsTrump(s1, r1, d, t, l);
         BOOL sp2 = IsTrump(s2, r2, d, t, l);
-        if (sp1 && sp2) return CompareTrumps(s1, r1, s2, r2, c, d, t, l);
-        if (sp1) return CMP_HIGHER;
-        if (sp2) return CMP_LOWER;
+        if (sp1 && sp2) {
+            return CompareTrumps(s1, r1, s2, r2, c, d, t, l);
+        }
+        if (sp1) {
+            return CMP_HIGHER;
+        }
+        if (sp2) {
+            return CMP_LOWER;
+        }
         return ComparePlainTrumps(s1, r1, s2, r2, c, d, t, l);
     }
-    if (g1) return CMP_HIGHER;
-    if (g2) return CMP_LOWER;
+    if (g1) {
+        return CMP_HIGHER;
+    }
+    if (g2) {
+        return CMP_LOWER;
+    }
     return ComparePlainCards(s1, r1, s2, r2, c, t, l);
 }
 
@@ -186,7 +205,9 @@ int CTrumpGameRule::CompareCardFaces(int card1, int card2, int c, int d, int t, 
 int CTrumpGameRule::CompareCardsBySuit(int card1, int card2, int t, int l)
 {
     int r = CompareCardFaces(card1, card2, 0, 0, t, l);
-    if (r != 0) return r;
+    if (r != 0) {
+        return r;
+    }
     return CompareSuits(GetSuit(card1), GetSuit(card2));
 }
 
@@ -198,26 +219,36 @@ int CTrumpGameRule::CompareTrumps(int, int, int, int, int, int, int, int)
 
 int CTrumpGameRule::ComparePlainTrumps(int, int r1, int, int r2, int c, int, int, int)
 {
-    if (r1 == r2) return c ? CMP_HIGHER : CMP_EQUAL;
+    if (r1 == r2) {
+        return c ? CMP_HIGHER : CMP_EQUAL;
+    }
     return r1 > r2 ? CMP_HIGHER : CMP_LOWER;
 }
 
 int CTrumpGameRule::ComparePlainCards(int s1, int r1, int s2, int r2, int c, int, int)
 {
     if (s1 == s2) {
-        if (r1 == r2) return CMP_EQUAL;
+        if (r1 == r2) {
+            return CMP_EQUAL;
+        }
         return r1 > r2 ? CMP_HIGHER : CMP_LOWER;
     }
-    if (c) return CMP_HIGHER;
+    if (c) {
+        return CMP_HIGHER;
+    }
     return s1 > s2 ? CMP_HIGHER : CMP_LOWER;
 }
 
 int CTrumpGameRule::GetHighestFace(const int* counts, int d, int t, int l)
 {
     int current = GetFirstFace(counts);
-    if (current < 0) return -1;
+    if (current < 0) {
+        return -1;
+    }
     for (int i = current + 1; i < FACE_TABLE_SIZE; ++i) {
-        if (counts[i] != 0 && CompareFaces(i, current, 0, d, t, l) > 0) current = i;
+        if (counts[i] != 0 && CompareFaces(i, current, 0, d, t, l) > 0) {
+            current = i;
+        }
     }
     return current;
 }
@@ -226,7 +257,9 @@ int CTrumpGameRule::GetLowestFace(const int* counts, int d, int t, int l)
 {
     int current = FirstNonZeroIndex(counts, FACE_TABLE_SIZE);
     for (int i = 0; i < FACE_TABLE_SIZE; ++i) {
-        if (counts[i] != 0 && CompareFaces(i, current, 0, d, t, l) < 0) current = i;
+        if (counts[i] != 0 && CompareFaces(i, current, 0, d, t, l) < 0) {
+            current = i;
+        }
     }
     return current;
 }
@@ -235,19 +268,22 @@ int CTrumpGameRule::GetLowestCard(const int* list, int n, int d, int t, int l)
 {
     int current = -1;
     for (int i = 0; i < n; ++i) {
-        if (!IsValidCardCode(list[i])) continue;
-        if (current == -1 ||
-            CompareFaces(GetCardFace(list[i]), GetCardFace(current), 0, d, t, l) < 0)
+        if (!IsValidCardCode(list[i])) {
+            continue;
+        }
+        if (current == -1 || CompareFaces(GetCardFace(list[i]), GetCardFace(current), 0, d, t, l) < 0) {
             current = list[i];
+        }
     }
     return current;
 }
 
 int CTrumpGameRule::CompareByHighestFace(const int* counts1, const int* counts2, int t, int l)
 {
-    if (GetCountsTotal(counts2) < GetCountsTotal(counts1)) return CMP_HIGHER;
-    return CompareFaces(GetHighestFace(counts1, 0, t, l), GetHighestFace(counts2, 0, t, l), 1, 1, t,
-                        l);
+    if (GetCountsTotal(counts2) < GetCountsTotal(counts1)) {
+        return CMP_HIGHER;
+    }
+    return CompareFaces(GetHighestFace(counts1, 0, t, l), GetHighestFace(counts2, 0, t, l), 1, 1, t, l);
 }
 
 int CTrumpGameRule::CompareByFirstFace(const int* counts1, const int* counts2, int t, int l)
@@ -255,30 +291,29 @@ int CTrumpGameRule::CompareByFirstFace(const int* counts1, const int* counts2, i
     return CompareFaces(GetFirstFace(counts1), GetFirstFace(counts2), 1, 0, t, l);
 }
 
-int CTrumpGameRule::ComparePlays(const int* counts1, int type1, const int* counts2, int type2,
-                                 int t, int l)
+int CTrumpGameRule::ComparePlays(const int* counts1, int type1, const int* counts2, int type2, int t, int l)
 {
     switch (type1) {
     case PLAY_SINGLE:
-        return CompareFaces(GetLowestFace(counts1, 0, t, l), GetLowestFace(counts2, 0, t, l), 1, 0,
-                            t, l);
+        return CompareFaces(GetLowestFace(counts1, 0, t, l), GetLowestFace(counts2, 0, t, l), 1, 0, t, l);
     case PLAY_PAIR:
     case PLAY_TRIPLE:
-        if (type2 != type1) return CMP_HIGHER;
-        return CompareFaces(GetLowestFace(counts1, 0, t, l), GetLowestFace(counts2, 0, t, l), 1, 0,
-                            t, l);
+        if (type2 != type1) {
+            return CMP_HIGHER;
+        }
+        return CompareFaces(GetLowestFace(counts1, 0, t, l), GetLowestFace(counts2, 0, t, l), 1, 0, t, l);
     case PLAY_TRACTOR_PAIRS:
     case PLAY_TRACTOR_TRIPLES:
-        if (type2 != type1) return CMP_HIGHER;
-        return CompareFaces(GetLowestFace(counts1, 1, t, l), GetLowestFace(counts2, 1, t, l), 1, 1,
-                            t, l);
+        if (type2 != type1) {
+            return CMP_HIGHER;
+        }
+        return CompareFaces(GetLowestFace(counts1, 1, t, l), GetLowestFace(counts2, 1, t, l), 1, 1, t, l);
     default:
         return CMP_NOT_COMPARABLE;
     }
 }
 
-int CTrumpGameRule::ComparePlayLists(int n, const int* list1, int type1, const int* list2,
-                                     int type2, int t, int l)
+int CTrumpGameRule::ComparePlayLists(int n, const int* list1, int type1, const int* list2, int type2, int t, int l)
 {
     int counts1[FACE_TABLE_SIZE] = {0};
     int counts2[FACE_TABLE_SIZE] = {0};
@@ -291,7 +326,9 @@ int CTrumpGameRule::ComparePlayLists(int n, const int* list1, int type1, const i
 
 BOOL CTrumpGameRule::AreFacesAdjacent(int lower, int higher, int d, int t, int l)
 {
-    if (!FaceInRange(lower) || !FaceInRange(higher) || lower == higher) return FALSE;
+    if (!FaceInRange(lower) || !FaceInRange(higher) || lower == higher) {
+        return FALSE;
+    }
     int s1 = lower / FACE_STRIDE, r1 = lower % FACE_STRIDE;
     int s2 = higher / FACE_STRIDE, r2 = higher % FACE_STRIDE;
     BOOL g1 = IsTrumpGroup(s1, r1, t, l);
@@ -299,15 +336,21 @@ BOOL CTrumpGameRule::AreFacesAdjacent(int lower, int higher, int d, int t, int l
     if (g1 && g2) {
         BOOL sp1 = IsTrump(s1, r1, d, t, l);
         BOOL sp2 = IsTrump(s2, r2, d, t, l);
-        if (sp1 && sp2) return AreTrumpsAdjacent(s1, r1, s2, r2, d, t, l);
-        if (!sp1 && sp2) {
-            return !(dwRuleFlags & RULE_TOP_TRUMP_NOT_ADJACENT) &&
-                   lower == GetTopPlainTrumpFace(d, t, l) && IsOffSuitLevelCard(s2, r2, d, t, l);
+        if (sp1 && sp2) {
+            return AreTrumpsAdjacent(s1, r1, s2, r2, d, t, l);
         }
-        if (sp1) return FALSE;
+        if (!sp1 && sp2) {
+            return !(dwRuleFlags & RULE_TOP_TRUMP_NOT_ADJACENT) && lower == GetTopPlainTrumpFace(d, t, l) &&
+                   IsOffSuitLevelCard(s2, r2, d, t, l);
+        }
+        if (sp1) {
+            return FALSE;
+        }
         return ArePlainTrumpsAdjacent(s1, r1, s2, r2, d, t, l);
     }
-    if (!g1 && !g2) return ArePlainCardsAdjacent(s1, r1, s2, r2, d, t, l);
+    if (!g1 && !g2) {
+        return ArePlainCardsAdjacent(s1, r1, s2, r2, d, t, l);
+    }
     return FALSE;
 }
 
@@ -319,15 +362,23 @@ BOOL CTrumpGameRule::AreTrumpsAdjacent(int, int, int, int, int, int, int)
 
 BOOL CTrumpGameRule::ArePlainTrumpsAdjacent(int s1, int r1, int s2, int r2, int d, int t, int l)
 {
-    if (s1 != s2) return FALSE;
-    if (IsLevelGap(r1, r2, l)) return !(dwRuleFlags & RULE_LEVEL_GAP_BREAKS);
+    if (s1 != s2) {
+        return FALSE;
+    }
+    if (IsLevelGap(r1, r2, l)) {
+        return !(dwRuleFlags & RULE_LEVEL_GAP_BREAKS);
+    }
     return s2 * FACE_STRIDE + r2 == GetNextPlainTrumpFace(s1 * FACE_STRIDE + r1, d, t, l);
 }
 
 BOOL CTrumpGameRule::ArePlainCardsAdjacent(int s1, int r1, int s2, int r2, int d, int t, int l)
 {
-    if (s1 != s2) return FALSE;
-    if (IsLevelGap(r1, r2, l)) return !(dwRuleFlags & RULE_LEVEL_GAP_BREAKS);
+    if (s1 != s2) {
+        return FALSE;
+    }
+    if (IsLevelGap(r1, r2, l)) {
+        return !(dwRuleFlags & RULE_LEVEL_GAP_BREAKS);
+    }
     return s2 * FACE_STRIDE + r2 == GetNextPlainFace(s1 * FACE_STRIDE + r1, t, l);
 }
 
@@ -343,32 +394,46 @@ BOOL CTrumpGameRule::IsOffSuitLevelCard(int s, int r, int d, int t, int l)
 
 int CTrumpGameRule::GetTopPlainTrumpFace(int d, int t, int l)
 {
-    if (t < SUIT_DIAMONDS || t > SUIT_SPADES) return -1;
+    if (t < SUIT_DIAMONDS || t > SUIT_SPADES) {
+        return -1;
+    }
     for (int r = 13; r >= 1; --r) {
-        if (!IsTrump(t, r, d, t, l)) return t * FACE_STRIDE + r;
+        if (!IsTrump(t, r, d, t, l)) {
+            return t * FACE_STRIDE + r;
+        }
     }
     return -1;
 }
 
 int CTrumpGameRule::GetNextPlainTrumpFace(int face, int d, int t, int l)
 {
-    if (t < SUIT_DIAMONDS || t > SUIT_SPADES || face < -1) return -1;
+    if (t < SUIT_DIAMONDS || t > SUIT_SPADES || face < -1) {
+        return -1;
+    }
     int end = t * FACE_STRIDE + 13;
     for (int f = face + 1; f <= end; ++f) {
         int r = f % FACE_STRIDE;
-        if (r == 0) continue;
-        if (!IsTrump(f / FACE_STRIDE, r, d, t, l)) return f;
+        if (r == 0) {
+            continue;
+        }
+        if (!IsTrump(f / FACE_STRIDE, r, d, t, l)) {
+            return f;
+        }
     }
     return -1;
 }
 
 int CTrumpGameRule::GetNextPlainFace(int face, int t, int l)
 {
-    if (!FaceInRange(face) || face / FACE_STRIDE >= SUIT_JOKER) return -1;  // jokers are never plain
+    if (!FaceInRange(face) || face / FACE_STRIDE >= SUIT_JOKER) {
+        return -1;  // jokers are never plain
+    }
     int s = face / FACE_STRIDE;
     int end = s * FACE_STRIDE + 13;
     for (int f = face + 1; f <= end; ++f) {
-        if (!IsTrumpGroup(s, f % FACE_STRIDE, t, l)) return f;
+        if (!IsTrumpGroup(s, f % FACE_STRIDE, t, l)) {
+            return f;
+        }
     }
     return -1;
 }

@@ -44,22 +44,19 @@ struct ComponentSet {
 
 class CTrumpGameRule : public CCardGameRule {
 public:
-    CTrumpGameRule(int nTableId, int nDepositBase, int nDepositFactor, int nChairCount,
-                   DWORD dwRuleFlags, int nOption6, int nMaxChairCounter, int nCardCount,
-                   int nDeckCount, int nMaxHandCards, int nBottomCards, int nFaceSlots,
-                   int nFaceStride, int nParam14, const int* pTractorLengths, int nMoveSeconds,
-                   int nStartValue84, int nStartValue88, int nBidEndValue, int nBidMin,
-                   int nBidDefault, int nCallTrumpSeconds, int nStartValue80,
-                   int nPointsPerLevel, int nDefenderWinPoints, int nLowestLevel,
-                   int nHighestLevel);
+    CTrumpGameRule(int nTableId, int nDepositBase, int nDepositFactor, int nChairCount, DWORD dwRuleFlags, int nOption6,
+                   int nMaxChairCounter, int nCardCount, int nDeckCount, int nMaxHandCards, int nBottomCards,
+                   int nFaceSlots, int nFaceStride, int nParam14, const int* pTractorLengths, int nMoveSeconds,
+                   int nStartValue84, int nStartValue88, int nBidEndValue, int nBidMin, int nBidDefault,
+                   int nCallTrumpSeconds, int nStartValue80, int nPointsPerLevel, int nDefenderWinPoints,
+                   int nLowestLevel, int nHighestLevel);
 
     // ---- overrides ----
     ~CTrumpGameRule() override;
     void Reset(int full) override;
-    int StartGame(int* failedChair, int p1StartRateArg, int p2MinSilver, int p3FeeUnit,
-                  int p4LossCap, int p5LossFeePercent, int p6WinCap, int p7FeeMode,
-                  int p8FeeAmount, int p9RateCap, int p10PlayTimeCap, int p11BaseScore,
-                  int p12MinScore, int p13MaxScore, int p14MaxPlayerGames,
+    int StartGame(int* failedChair, int p1StartRateArg, int p2MinSilver, int p3FeeUnit, int p4LossCap,
+                  int p5LossFeePercent, int p6WinCap, int p7FeeMode, int p8FeeAmount, int p9RateCap, int p10PlayTimeCap,
+                  int p11BaseScore, int p12MinScore, int p13MaxScore, int p14MaxPlayerGames,
                   int p15MaxTableGames) override;
     int EndGame(GameResultInfo* result, int context) override;
     int GetStateSize() override;
@@ -108,7 +105,7 @@ public:
     virtual int GetDefenderPoints();
     virtual int CallTrump(const void* request);
     virtual int DecideTrump();
-    virtual int CompareSuits(int a, int b);                              // implemented here
+    virtual int CompareSuits(int a, int b);  // implemented here
     virtual int GetCallBanker();
     virtual int BuryAndStartPlay(const void* request);
     virtual int GiveBottomToBanker();
@@ -122,32 +119,30 @@ public:
     virtual BOOL IsTuple(const int* counts, int k);
     virtual BOOL IsTractor(const int* counts, int groups, int k, int t, int l);
     virtual BOOL IsRunOfTuples(const int* counts, int groups, int k, int t, int l);
-    virtual BOOL CheckFollow(const int* hand, int n, const int* play, int playCount, int ledSuit,
-                             int leadCount, const int* leadList, int t, int l);
-    virtual int SelectFollowCards(const int* hand, int n, int* out, int ledSuit, int wanted,
-                                  const int* leadList, int t, int l);
-    virtual BOOL CheckLeadComponents(const int* throwCounts, int chair, const CardCounts* hands,
-                                     int mode, int* out, int t, int l);
-    virtual BOOL CheckThrow(const int* list, int chair, const CardCounts* hands, int mode,
-                            int* out, int t, int l);
+    virtual BOOL CheckFollow(const int* hand, int n, const int* play, int playCount, int ledSuit, int leadCount,
+                             const int* leadList, int t, int l);
+    virtual int SelectFollowCards(const int* hand, int n, int* out, int ledSuit, int wanted, const int* leadList, int t,
+                                  int l);
+    virtual BOOL CheckLeadComponents(const int* throwCounts, int chair, const CardCounts* hands, int mode, int* out,
+                                     int t, int l);
+    virtual BOOL CheckThrow(const int* list, int chair, const CardCounts* hands, int mode, int* out, int t, int l);
     virtual int CountSuitInCounts(const int* counts, int s, int t, int l);
     virtual int CountSuitInList(const int* list, int n, int s, int t, int l);
     virtual int GetFaceSuit(int face, int t, int l);
     virtual int GetPlaySuit(int card, int t, int l);
     virtual int GetCountsSuit(const int* counts, int t, int l);
     virtual int CountSuitsInList(const int* list, int n, int t, int l);
-    virtual BOOL IsTrump(int s, int r, int flag, int t, int l);                 // implemented here
-    virtual BOOL IsTrumpGroup(int s, int r, int t, int l);                     // implemented here
-    virtual BOOL FindTractorWrapped(int groups, int k, int* counts, int s, int* out, int take,
-                                    int* length, int t, int l);
-    virtual BOOL FindTractor(int groups, int k, int* counts, int s, int* out, int take,
-                             int* length, int t, int l);
+    virtual BOOL IsTrump(int s, int r, int flag, int t, int l);  // implemented here
+    virtual BOOL IsTrumpGroup(int s, int r, int t, int l);       // implemented here
+    virtual BOOL FindTractorWrapped(int groups, int k, int* counts, int s, int* out, int take, int* length, int t,
+                                    int l);
+    virtual BOOL FindTractor(int groups, int k, int* counts, int s, int* out, int take, int* length, int t, int l);
     virtual BOOL FindTuple(int k, int* counts, int s, int* out, int take, int t, int l);
     virtual int CompareByHighestFace(const int* counts1, const int* counts2, int t, int l);  // here
     virtual int CompareByFirstFace(const int* counts1, const int* counts2, int t, int l);    // here
-    virtual int CompareCardsBySuit(int card1, int card2, int t, int l);                     // here
-    virtual int CompareFaces(int face1, int face2, int c, int d, int t, int l);             // here
-    virtual int CompareCardFaces(int card1, int card2, int c, int d, int t, int l);         // here
+    virtual int CompareCardsBySuit(int card1, int card2, int t, int l);                      // here
+    virtual int CompareFaces(int face1, int face2, int c, int d, int t, int l);              // here
+    virtual int CompareCardFaces(int card1, int card2, int c, int d, int t, int l);          // here
 
     // ---- slot order: order, adjacency, comparisons (here unless noted) ----
     virtual int CompareTrumps(int s1, int r1, int s2, int r2, int c, int d, int t, int l);
@@ -165,28 +160,22 @@ public:
     virtual int GetNextPlainFace(int face, int t, int l);
     virtual int GetLowestFace(const int* counts, int d, int t, int l);
     virtual int GetLowestCard(const int* list, int n, int d, int t, int l);
-    virtual int ComparePlays(const int* counts1, int type1, const int* counts2, int type2,
-                             int t, int l);
-    virtual int ComparePlayLists(int n, const int* list1, int type1, const int* list2, int type2,
-                                 int t, int l);
-    virtual int CompareThrowFollow(int n, const int* throwList, int throwType,
-                                   const int* followList, int followType, int* component,
-                                   int* componentType, int t, int l);
-    virtual BOOL CheckFollowPatternCounts(const int* leadCounts, int ledSuit,
-                                          const int* handCounts, int* playCounts, int hint,
-                                          int t, int l);
-    virtual BOOL CheckFollowPattern(const int* leadList, int n, int ledSuit,
-                                    const int* handCounts, int* playCounts, int hint, int t,
-                                    int l);
+    virtual int ComparePlays(const int* counts1, int type1, const int* counts2, int type2, int t, int l);
+    virtual int ComparePlayLists(int n, const int* list1, int type1, const int* list2, int type2, int t, int l);
+    virtual int CompareThrowFollow(int n, const int* throwList, int throwType, const int* followList, int followType,
+                                   int* component, int* componentType, int t, int l);
+    virtual BOOL CheckFollowPatternCounts(const int* leadCounts, int ledSuit, const int* handCounts, int* playCounts,
+                                          int hint, int t, int l);
+    virtual BOOL CheckFollowPattern(const int* leadList, int n, int ledSuit, const int* handCounts, int* playCounts,
+                                    int hint, int t, int l);
     // component sets
     virtual int SplitComponents(const int* counts, int s, ComponentSet* set, int t, int l);
     virtual void FreeComponents(ComponentSet* set);
     virtual BOOL HasComponent(const ComponentSet* set, int g, int k);
     virtual int TakeComponent(ComponentSet* set, int g, int k, int* out, int t, int l);
-    virtual int TakeMatchingComponent(ComponentSet* set, int g, int k, const int* counts, int t,
-                                      int l);
-    virtual int RemoveComponent(ComponentSet* set, int index, int k, int entry, int groups,
-                                int* out, int s, int t, int l);
+    virtual int TakeMatchingComponent(ComponentSet* set, int g, int k, const int* counts, int t, int l);
+    virtual int RemoveComponent(ComponentSet* set, int index, int k, int entry, int groups, int* out, int s, int t,
+                                int l);
     virtual int CountComponentCards(const ComponentSet* set);
     virtual int SumComponents(const ComponentSet* set, int* out);
     virtual int CountBigComponents(const ComponentSet* set, int k);
@@ -210,18 +199,18 @@ public:
     int nHighestLevel;
 
     // ---- main state ----
-    int nTargetLevel;                      // 0 none
+    int nTargetLevel;  // 0 none
     int nTrumpSuit;
     int nLevel;
     int Levels[MAX_CHAIRS];
     int nCallAnswers;
-    int nLastCaller;                       // -1 none
+    int nLastCaller;  // -1 none
     CallRecord Calls[MAX_CHAIRS];
     int nDecidingCallCount;
     int nWinningPlay;
     int nLeadCount;
     int nLedSuit;
-    int PlayChair[MAX_CHAIRS];             // -1 none
+    int PlayChair[MAX_CHAIRS];  // -1 none
     int PlayTypes[MAX_CHAIRS];
     int PlayCards[MAX_CHAIRS][PLAY_LIST_LEN];
 };

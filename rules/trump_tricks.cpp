@@ -34,9 +34,9 @@ int CountCards(const int* list, int n, int suit, int rank)
 {
     int count = 0;
     for (int i = 0; i < n; ++i) {
-        if (IsValidCardCode(list[i]) && GetCardSuit(list[i]) == suit &&
-            GetCardRank(list[i]) == rank)
+        if (IsValidCardCode(list[i]) && GetCardSuit(list[i]) == suit && GetCardRank(list[i]) == rank) {
             ++count;
+        }
     }
     return count;
 }
@@ -45,25 +45,48 @@ int CountCards(const int* list, int n, int suit, int rank)
 
 // ---- neutral bodies of the card level (the trump level overrides them) ----
 
-int CCardGameRule::MakeAutoPlay(void*) { return 0; }
-DWORD CCardGameRule::NextTurnState() { return dwTableFlags; }
-int CCardGameRule::NextPlayer() { return GetCurrentChair(); }
-int CCardGameRule::RecordPlay(int, const int*, int) { return 0; }
-int CCardGameRule::AddTrickPoints(int, const int*, int) { return 0; }
-int CCardGameRule::CheckGameOver(int, int, int) { return 0; }
+int CCardGameRule::MakeAutoPlay(void*)
+{
+    return 0;
+}
+DWORD CCardGameRule::NextTurnState()
+{
+    return dwTableFlags;
+}
+int CCardGameRule::NextPlayer()
+{
+    return GetCurrentChair();
+}
+int CCardGameRule::RecordPlay(int, const int*, int)
+{
+    return 0;
+}
+int CCardGameRule::AddTrickPoints(int, const int*, int)
+{
+    return 0;
+}
+int CCardGameRule::CheckGameOver(int, int, int)
+{
+    return 0;
+}
 
-BOOL CCardGameRule::IsLeadTurn() { return (dwTableFlags & TABLE_IN_TRICK) ? FALSE : TRUE; }
+BOOL CCardGameRule::IsLeadTurn()
+{
+    return (dwTableFlags & TABLE_IN_TRICK) ? FALSE : TRUE;
+}
 
 // ---- recording a play ----
 
 int CTrumpGameRule::RecordPlay(int chair, const int* cards, int type)
 {
     int k = nPlaysInTrick;
-    if (!cards || !ValidChair(chair) || k < 0 || k >= nChairCount || k >= MAX_CHAIRS)
+    if (!cards || !ValidChair(chair) || k < 0 || k >= nChairCount || k >= MAX_CHAIRS) {
         return 0;
+    }
     PlayChair[k] = chair;
-    for (int i = 0; i < PLAY_LIST_LEN; ++i)
+    for (int i = 0; i < PLAY_LIST_LEN; ++i) {
         PlayCards[k][i] = IsValidCardCode(cards[i]) ? cards[i] : NO_CARD;
+    }
     // The type is the class of the cards, whatever the caller names.
     (void)type;
     PlayTypes[k] = GetPlayType(PlayCards[k], PLAY_LIST_LEN, nTrumpSuit, nLevel);
@@ -72,36 +95,43 @@ int CTrumpGameRule::RecordPlay(int chair, const int* cards, int type)
         nLedSuit = GetPlaySuit(FirstValid(PlayCards[0], PLAY_LIST_LEN), nTrumpSuit, nLevel);
         nWinningPlay = 0;
     }
-    if (k >= nChairCount - 1)
+    if (k >= nChairCount - 1) {
         GetTrickWinner();
+    }
     return 1;
 }
 
 int CRuleTable::RecordPlay(int chair, const int* cards, int type)
 {
     int k = nPlaysInTrick;
-    if (!CTrumpGameRule::RecordPlay(chair, cards, type))
+    if (!CTrumpGameRule::RecordPlay(chair, cards, type)) {
         return 0;
-    if (k < nChairCount - 1 || nChairCount != 4)
+    }
+    if (k < nChairCount - 1 || nChairCount != 4) {
         return 1;
+    }
     int w = nWinningPlay;
     int winner = PlayChair[w];
-    if (winner < 0 || winner >= 4)
+    if (winner < 0 || winner >= 4) {
         return 1;
+    }
     for (int i = 0; i < nChairCount; ++i) {
-        if (i == w || i == (w + 2) % 4)
+        if (i == w || i == (w + 2) % 4) {
             continue;
+        }
         int loser = PlayChair[i];
-        if (loser < 0 || loser >= 4)
+        if (loser < 0 || loser >= 4) {
             continue;
+        }
         int h = CountCards(PlayCards[i], PLAY_LIST_LEN, SUIT_HEARTS, RANK_5);
         int d = CountCards(PlayCards[i], PLAY_LIST_LEN, SUIT_DIAMONDS, RANK_5);
         HeartFivesTaken[winner] += h;
         DiamondFivesTaken[winner] += d;
         HeartFivesLost[loser] += h;
         DiamondFivesLost[loser] += d;
-        if (h > 0 || d > 0)
+        if (h > 0 || d > 0) {
             bRedFiveSeen = bRedFiveInRecord = 1;
+        }
     }
     return 1;
 }
@@ -115,11 +145,12 @@ int CTrumpGameRule::GetTrickWinner()
     if (PlayTypes[0] != PLAY_THROW) {
         int w = (nWinningPlay >= 0 && nWinningPlay < plays) ? nWinningPlay : 0;
         for (int i = 1; i < plays; ++i) {
-            if (i == w)
+            if (i == w) {
                 continue;
-            if (ComparePlayLists(PLAY_LIST_LEN, PlayCards[w], PlayTypes[w], PlayCards[i],
-                                 PlayTypes[i], t, l) < 0)
+            }
+            if (ComparePlayLists(PLAY_LIST_LEN, PlayCards[w], PlayTypes[w], PlayCards[i], PlayTypes[i], t, l) < 0) {
                 w = i;
+            }
         }
         nWinningPlay = w;
         return nWinningPlay;
@@ -131,9 +162,10 @@ int CTrumpGameRule::GetTrickWinner()
         CardCounts comp;
         ZeroCounts(comp);
         int compType = 0;
-        if (CompareThrowFollow(PLAY_LIST_LEN, PlayCards[0], PLAY_THROW, PlayCards[i], PlayTypes[i],
-                               comp, &compType, t, l) != -1)
+        if (CompareThrowFollow(PLAY_LIST_LEN, PlayCards[0], PLAY_THROW, PlayCards[i], PlayTypes[i], comp, &compType, t,
+                               l) != -1) {
             continue;
+        }
         if (winner < 0 || ComparePlays(winComp, winType, comp, compType, t, l) < 0) {
             winner = i;
             CopyCounts(winComp, comp);
@@ -144,19 +176,23 @@ int CTrumpGameRule::GetTrickWinner()
     return nWinningPlay;
 }
 
-int CTrumpGameRule::CompareThrowFollow(int n, const int* throwList, int, const int* followList,
-                                       int, int* component, int* componentType, int t, int l)
+int CTrumpGameRule::CompareThrowFollow(int n, const int* throwList, int, const int* followList, int, int* component,
+                                       int* componentType, int t, int l)
 {
-    if (component)
+    if (component) {
         ZeroCounts(component);
-    if (componentType)
+    }
+    if (componentType) {
         *componentType = 0;
-    if (!throwList || !followList)
+    }
+    if (!throwList || !followList) {
         return 1;
+    }
     int s = GetPlaySuit(FirstValid(throwList, n), t, l);
     if (s < 0 || s == t || CountSuitsInList(followList, n, t, l) >= 2 ||
-        GetPlaySuit(FirstValid(followList, n), t, l) != t)
+        GetPlaySuit(FirstValid(followList, n), t, l) != t) {
         return 1;
+    }
 
     CardCounts thrown, follow;
     ZeroCounts(thrown);
@@ -168,18 +204,21 @@ int CTrumpGameRule::CompareThrowFollow(int n, const int* throwList, int, const i
     int foundType = 0;
     int top = nDeckCount < 15 ? nDeckCount : 15;
     for (int k = top; k >= 2; --k) {
-        if (TractorLengths[k] <= 0)
+        if (TractorLengths[k] <= 0) {
             continue;
+        }
         for (;;) {
             CardCounts comp;
             int len = 0;
-            if (!FindTractorWrapped(TractorLengths[k], k, thrown, s, comp, 1, &len, t, l))
+            if (!FindTractorWrapped(TractorLengths[k], k, thrown, s, comp, 1, &len, t, l)) {
                 break;
+            }
             CardCounts match;
             int want = len;
             int groups = TractorLengths[k] > len ? TractorLengths[k] : len;
-            if (!FindTractorWrapped(groups, k, follow, t, match, 1, &want, t, l))
+            if (!FindTractorWrapped(groups, k, follow, t, match, 1, &want, t, l)) {
                 return 1;
+            }
             if (!fixed) {
                 fixed = true;
                 CopyCounts(found, match);
@@ -190,11 +229,13 @@ int CTrumpGameRule::CompareThrowFollow(int n, const int* throwList, int, const i
     for (int k = top; k >= 2; --k) {
         for (;;) {
             CardCounts comp;
-            if (!FindTuple(k, thrown, s, comp, 1, t, l))
+            if (!FindTuple(k, thrown, s, comp, 1, t, l)) {
                 break;
+            }
             CardCounts match;
-            if (!FindTuple(k, follow, t, match, 1, t, l))
+            if (!FindTuple(k, follow, t, match, 1, t, l)) {
                 return 1;
+            }
             if (!fixed) {
                 fixed = true;
                 CopyCounts(found, match);
@@ -205,14 +246,17 @@ int CTrumpGameRule::CompareThrowFollow(int n, const int* throwList, int, const i
     if (!fixed) {
         ZeroCounts(found);
         int lowest = GetLowestFace(follow, 0, t, l);
-        if (lowest > 0 && lowest < FACE_TABLE_SIZE)
+        if (lowest > 0 && lowest < FACE_TABLE_SIZE) {
             found[lowest] = 1;
+        }
         foundType = PLAY_SINGLE;
     }
-    if (component)
+    if (component) {
         CopyCounts(component, found);
-    if (componentType)
+    }
+    if (componentType) {
         *componentType = foundType;
+    }
     return -1;
 }
 
@@ -221,8 +265,9 @@ int CTrumpGameRule::CompareThrowFollow(int n, const int* throwList, int, const i
 DWORD CTrumpGameRule::NextTurnState()
 {
     SetTableFlags(TABLE_PLAYING);
-    if (nPlaysInTrick < nChairCount - 1)
+    if (nPlaysInTrick < nChairCount - 1) {
         return SetTableFlags(TABLE_IN_TRICK);
+    }
     return ClearTableFlags(TABLE_IN_TRICK);
 }
 
@@ -233,8 +278,9 @@ int CTrumpGameRule::NextPlayer()
         ++nPlaysInTrick;
     } else {
         int w = (nWinningPlay >= 0 && nWinningPlay < MAX_CHAIRS) ? nWinningPlay : 0;
-        if (ValidChair(PlayChair[w]))
+        if (ValidChair(PlayChair[w])) {
             SetCurrentChair(PlayChair[w]);
+        }
         nPlaysInTrick = 0;
         nWinningPlay = 0;
     }
@@ -243,16 +289,19 @@ int CTrumpGameRule::NextPlayer()
 
 int CTrumpGameRule::GetPlayedCardsOf(int chair, int* out)
 {
-    if (!out)
+    if (!out) {
         return 0;
+    }
     FillList(out, PLAY_LIST_LEN, NO_CARD);
-    if (!ValidChair(chair))
+    if (!ValidChair(chair)) {
         return 0;
+    }
     int plays = nChairCount < MAX_CHAIRS ? nChairCount : MAX_CHAIRS;
     for (int i = 0; i < plays; ++i) {
         if (PlayChair[i] == chair) {
-            for (int j = 0; j < PLAY_LIST_LEN; ++j)
+            for (int j = 0; j < PLAY_LIST_LEN; ++j) {
                 out[j] = PlayCards[i][j];
+            }
             return CountValid(out, PLAY_LIST_LEN);
         }
     }
@@ -264,21 +313,24 @@ int CTrumpGameRule::GetPlayedCardsOf(int chair, int* out)
 int CTrumpGameRule::AddTrickPoints(int, const int* cards, int)
 {
     nTrickPoints += GetTrickPoints(0, cards, 0);
-    if (nPlaysInTrick < nChairCount - 1)
+    if (nPlaysInTrick < nChairCount - 1) {
         return 0;
+    }
     int w = (nWinningPlay >= 0 && nWinningPlay < MAX_CHAIRS) ? nWinningPlay : 0;
     int chair = PlayChair[w];
     int points = nTrickPoints;
     nTrickPoints = 0;
-    if (!ValidChair(chair))
+    if (!ValidChair(chair)) {
         return points;
+    }
     PointsWon[chair] += points;
     int plays = nChairCount < MAX_CHAIRS ? nChairCount : MAX_CHAIRS;
     for (int i = 0; i < plays; ++i) {
         for (int j = 0; j < PLAY_LIST_LEN; ++j) {
             int card = PlayCards[i][j];
-            if (GetCardPoints(card) > 0 && PointCardsWonCount[chair] < PLAY_LIST_LEN)
+            if (GetCardPoints(card) > 0 && PointCardsWonCount[chair] < PLAY_LIST_LEN) {
                 PointCardsWon[chair][PointCardsWonCount[chair]++] = card;
+            }
         }
     }
     return points;
@@ -290,28 +342,34 @@ int CTrumpGameRule::CheckGameOver(int, int, int)
 {
     nGameOverCode = 0;
     for (int c = 0; c < nChairCount; ++c) {
-        if (GetHandCount(c) > 0)
+        if (GetHandCount(c) > 0) {
             return 0;
+        }
     }
     nGameOverCode = 1;
     return 1;
 }
 
-int CRuleTable::CheckGameOver(int a, int b, int c) { return CTrumpGameRule::CheckGameOver(a, b, c); }
+int CRuleTable::CheckGameOver(int a, int b, int c)
+{
+    return CTrumpGameRule::CheckGameOver(a, b, c);
+}
 
 // ---- automatic play ----
 
 int CTrumpGameRule::MakeAutoPlaySized(void* request, int size)
 {
-    if (!request || size < AUTO_PLAY_RECORD_SIZE)
+    if (!request || size < AUTO_PLAY_RECORD_SIZE) {
         return 0;
+    }
     return MakeAutoPlay(request);
 }
 
 int CTrumpGameRule::MakeAutoPlay(void* request)
 {
-    if (!request)
+    if (!request) {
         return 0;
+    }
     int chair = ReadInt(request, PLAY_REQ_CHAIR);
     int out[PLAY_LIST_LEN];
     FillList(out, PLAY_LIST_LEN, NO_CARD);
@@ -321,8 +379,7 @@ int CTrumpGameRule::MakeAutoPlay(void* request)
         if (nPlaysInTrick != 0) {
             int hand[PLAY_LIST_LEN];
             GetHandCards(chair, hand, PLAY_LIST_LEN);
-            SelectFollowCards(hand, PLAY_LIST_LEN, out, nLedSuit, nLeadCount, PlayCards[0],
-                              nTrumpSuit, nLevel);
+            SelectFollowCards(hand, PLAY_LIST_LEN, out, nLedSuit, nLeadCount, PlayCards[0], nTrumpSuit, nLevel);
             type = GetPlayType(out, PLAY_LIST_LEN, nTrumpSuit, nLevel);
             count = CountValid(out, PLAY_LIST_LEN);
         } else {

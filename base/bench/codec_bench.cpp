@@ -27,7 +27,8 @@ void Sizes(benchmark::internal::Benchmark* b)
 std::vector<uint8_t> Body(size_t n)
 {
     std::vector<uint8_t> v(n);
-    for (size_t i = 0; i < n; ++i) v[i] = static_cast<uint8_t>(i * 131 + (i >> 7));
+    for (size_t i = 0; i < n; ++i)
+        v[i] = static_cast<uint8_t>(i * 131 + (i >> 7));
     return v;
 }
 
@@ -73,7 +74,8 @@ void BM_CheckAndDecode(benchmark::State& state)
     for (auto _ : state) {
         CTestReceiver rx(kKey, 128);
         rx.Feed(frames.data(), static_cast<unsigned>(frames.size()));
-        if (rx.received.size() != 1) state.SkipWithError("not decoded");
+        if (rx.received.size() != 1)
+            state.SkipWithError("not decoded");
         benchmark::DoNotOptimize(rx.received.data());
     }
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(28 + body.size()));
@@ -94,7 +96,8 @@ void BM_AesEcbOurs(benchmark::State& state)
     for (auto _ : state) {
         CAesCipher aes;
         aes.SetKey(kKey, 128);
-        for (int64_t i = 0; i < n; i += 16) aes.EncryptBlock(in.data() + i, out.data() + i);
+        for (int64_t i = 0; i < n; i += 16)
+            aes.EncryptBlock(in.data() + i, out.data() + i);
         benchmark::DoNotOptimize(out.data());
     }
     state.SetBytesProcessed(state.iterations() * n);
@@ -126,7 +129,8 @@ void BM_Crc32Ours(benchmark::State& state)
 {
     auto data = Body(static_cast<size_t>(60 + StageBytes(state.range(0)) + 20));
     CCrc32 crc;
-    for (auto _ : state) benchmark::DoNotOptimize(crc.Compute(data.data(), static_cast<int>(data.size())));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(crc.Compute(data.data(), static_cast<int>(data.size())));
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(data.size()));
 }
 BENCHMARK(BM_Crc32Ours)->Apply(Sizes);
@@ -134,7 +138,8 @@ BENCHMARK(BM_Crc32Ours)->Apply(Sizes);
 void BM_Crc32Zlib(benchmark::State& state)
 {
     auto data = Body(static_cast<size_t>(60 + StageBytes(state.range(0)) + 20));
-    for (auto _ : state) benchmark::DoNotOptimize(crc32(0L, data.data(), static_cast<uInt>(data.size())));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(crc32(0L, data.data(), static_cast<uInt>(data.size())));
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(data.size()));
 }
 BENCHMARK(BM_Crc32Zlib)->Apply(Sizes);

@@ -25,8 +25,8 @@ double Now()
 int Connect(CYatSocket& sock, int port)
 {
     std::vector<uint8_t> g = GreetingBytes("kobu 12.0");
-    return sock.Connect("127.0.0.1", port, 5, nullptr, GetCurrentThreadId(), 0, g.data(),
-                        static_cast<int>(g.size()), 0);
+    return sock.Connect("127.0.0.1", port, 5, nullptr, GetCurrentThreadId(), 0, g.data(), static_cast<int>(g.size()),
+                        0);
 }
 
 void RoundTrips(int count)
@@ -36,7 +36,9 @@ void RoundTrips(int count)
         c.ReadGreeting();
         for (int i = 0; i < count; ++i) {
             ReceivedMessage m;
-            if (!c.ReadMessage(m)) return;
+            if (!c.ReadMessage(m)) {
+                return;
+            }
             c.SendReply(m.header.MessageId, 10, m.body);
         }
         c.WaitClosed(5000);
@@ -68,7 +70,9 @@ void RoundTrips(int count)
     sock.Close();
     server.Join();
     std::sort(times.begin(), times.end());
-    if (times.empty()) return;
+    if (times.empty()) {
+        return;
+    }
     auto at = [&](double q) { return times[std::min(times.size() - 1, static_cast<size_t>(q * times.size()))] * 1e6; };
     printf("round trip, %zu requests of 64 bytes: p50 %.0f us, p99 %.0f us, max %.0f us\n", times.size(), at(0.50),
            at(0.99), times.back() * 1e6);
@@ -78,7 +82,9 @@ void Throughput(int messages, int bodyBytes)
 {
     std::vector<uint8_t> stream;
     std::vector<uint8_t> body = Pattern(static_cast<size_t>(bodyBytes), 1);
-    for (int i = 1; i <= messages; ++i) AppendTo(stream, Joined(ServerFrames(FRAME_MESSAGE, i, 211110, body)));
+    for (int i = 1; i <= messages; ++i) {
+        AppendTo(stream, Joined(ServerFrames(FRAME_MESSAGE, i, 211110, body)));
+    }
     volatile double sendStart = 0;
     CTestServer server;
     server.Run([&](CServerConn& c) {
@@ -95,7 +101,9 @@ void Throughput(int messages, int bodyBytes)
     int got = 0;
     Notice notice;
     while (got < messages && WaitNotice(notice, 10000)) {
-        if (notice.type == 211110 && notice.body.size() == body.size()) ++got;
+        if (notice.type == 211110 && notice.body.size() == body.size()) {
+            ++got;
+        }
     }
     double spent = Now() - sendStart;
     sock.Close();

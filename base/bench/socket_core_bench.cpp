@@ -35,7 +35,8 @@ void BM_ReceiveAndDecode(benchmark::State& state)
 {
     const int bodyBytes = static_cast<int>(state.range(0));
     std::vector<uint8_t> stream;
-    for (int i = 1; i <= 64; ++i) AppendTo(stream, Joined(ServerFrames(FRAME_MESSAGE, i, 211110, Pattern(bodyBytes, i))));
+    for (int i = 1; i <= 64; ++i)
+        AppendTo(stream, Joined(ServerFrames(FRAME_MESSAGE, i, 211110, Pattern(bodyBytes, i))));
     CNullSocket s;
     for (auto _ : state) {
         // Reads of 4096 bytes, as the worker does.

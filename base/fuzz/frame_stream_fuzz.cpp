@@ -23,7 +23,8 @@ protected:
     int IsAlive() override { return 1; }
     bool PostSocketEvent(SocketEventHeader* header, MessageRecord* record) override
     {
-        if (record && record->BodyLength < 0) __builtin_trap();
+        if (record && record->BodyLength < 0)
+            __builtin_trap();
         DeleteSocketEvent(header, record);
         return true;
     }
@@ -34,10 +35,12 @@ protected:
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    if (size < 1) return 0;
+    if (size < 1)
+        return 0;
     const unsigned step = 1u + (data[0] & 0x3F) * 67u;
     CFuzzSocket s;
-    if (!s.peer) return 0;
+    if (!s.peer)
+        return 0;
     s.SetPendingRequest(1 + (data[0] >> 6), s.peer);
     ++data;
     --size;

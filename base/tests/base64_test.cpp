@@ -15,9 +15,16 @@ std::string Text(const CByteBuffer& b)
 
 TEST(Base64, Rfc4648Vectors)
 {
-    const char* cases[][2] = {{"", ""},         {"f", "Zg=="},         {"fo", "Zm8="},        {"foo", "Zm9v"},
-                              {"foob", "Zm9vYg=="}, {"fooba", "Zm9vYmE="}, {"foobar", "Zm9vYmFy"}, {"abc", "YWJj"},
-                              {"ab", "YWI="},   {"a", "YQ=="}};
+    const char* cases[][2] = {{"", ""},
+                              {"f", "Zg=="},
+                              {"fo", "Zm8="},
+                              {"foo", "Zm9v"},
+                              {"foob", "Zm9vYg=="},
+                              {"fooba", "Zm9vYmE="},
+                              {"foobar", "Zm9vYmFy"},
+                              {"abc", "YWJj"},
+                              {"ab", "YWI="},
+                              {"a", "YQ=="}};
     for (auto& c : cases) {
         CBase64Codec codec;
         CByteBuffer data, bytes, back;
@@ -55,17 +62,21 @@ TEST(Base64, LineBreaksEverySeventyTwoCharacters)
 
 TEST(Base64, DecodingCases)
 {
-    struct Case { const char* text; const char* bytes; int result; } cases[] = {
-        {"YWJj", "abc", 0},        // no final '='
+    struct Case {
+        const char* text;
+        const char* bytes;
+        int result;
+    } cases[] = {
+        {"YWJj", "abc", 0},  // no final '='
         {"YQ==", "a", 1},
         {"YWI=", "ab", 1},
-        {"YW*j", "", 0},           // outside the alphabet
-        {"YWJjYQ", "", 0},         // the text ends inside a group
-        {"YWJj=", "abc", 1},       // '=' first in a group
-        {"YWJjY=", "abc", 1},      // '=' second: the lone character is dropped
+        {"YW*j", "", 0},       // outside the alphabet
+        {"YWJjYQ", "", 0},     // the text ends inside a group
+        {"YWJj=", "abc", 1},   // '=' first in a group
+        {"YWJjY=", "abc", 1},  // '=' second: the lone character is dropped
         {" Y W\r\nJ\tj Y Q = = ", "abca", 1},
         {"", "", 0},
-        {"YQ==YWJj", "a", 1},      // decoding ends at the padding
+        {"YQ==YWJj", "a", 1},  // decoding ends at the padding
     };
     for (auto& c : cases) {
         CBase64Codec codec;

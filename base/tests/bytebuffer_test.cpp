@@ -10,7 +10,9 @@ namespace {
 std::vector<uint8_t> Bytes(unsigned n, uint8_t seed)
 {
     std::vector<uint8_t> v(n);
-    for (unsigned i = 0; i < n; ++i) v[i] = static_cast<uint8_t>(seed + i * 7);
+    for (unsigned i = 0; i < n; ++i) {
+        v[i] = static_cast<uint8_t>(seed + i * 7);
+    }
     return v;
 }
 

@@ -27,7 +27,9 @@ int Decode(const std::vector<uint8_t>& in, std::vector<uint8_t>* out = nullptr, 
     Fill(b, in);
     CYatCodec codec(kKey, 128, cipher, zip);
     int r = codec.Process(b, CODEC_DECODE);
-    if (out) *out = Contents(b);
+    if (out) {
+        *out = Contents(b);
+    }
     return r;
 }
 
@@ -72,7 +74,9 @@ TEST(Ecb, PaddingAlwaysAddsBetweenOneAndSixteenBytes)
 {
     CAesCipher aes;
     ASSERT_EQ(aes.SetKey(kKey, 128), 1);
-    struct Case { unsigned in, out; } cases[] = {{0, 16}, {1, 16}, {15, 16}, {16, 32}, {17, 32}, {31, 32}, {32, 48}};
+    struct Case {
+        unsigned in, out;
+    } cases[] = {{0, 16}, {1, 16}, {15, 16}, {16, 32}, {17, 32}, {31, 32}, {32, 48}};
     for (auto c : cases) {
         auto plain = Pattern(c.in, c.in);
         auto enc = Ecb(plain);
@@ -82,7 +86,9 @@ TEST(Ecb, PaddingAlwaysAddsBetweenOneAndSixteenBytes)
         ASSERT_EQ(DecryptEcb(aes, enc.data(), c.out, back.data(), &n), 1);
         EXPECT_EQ(n, c.out + 16);
         EXPECT_EQ(std::vector<uint8_t>(back.begin(), back.begin() + c.in), plain) << c.in;
-        for (unsigned i = c.in; i < n; ++i) ASSERT_EQ(back[i], 0) << c.in;
+        for (unsigned i = c.in; i < n; ++i) {
+            ASSERT_EQ(back[i], 0) << c.in;
+        }
     }
     // 16 bytes in: the second block is the encryption of zeros.
     auto enc = Ecb(Pattern(16, 3));
@@ -98,7 +104,9 @@ TEST(Ecb, DecryptionRefusesPartialBlocks)
     uint8_t in[33] = {0};
     uint8_t out[64];
     unsigned n = 0;
-    for (unsigned len : {1u, 15u, 17u, 33u}) EXPECT_EQ(DecryptEcb(aes, in, len, out, &n), 0) << len;
+    for (unsigned len : {1u, 15u, 17u, 33u}) {
+        EXPECT_EQ(DecryptEcb(aes, in, len, out, &n), 0) << len;
+    }
 }
 
 TEST(CipherStage, RefusesBadFlagsAndKeys)
@@ -110,8 +118,9 @@ TEST(CipherStage, RefusesBadFlagsAndKeys)
     EXPECT_EQ(stage.Transform(kKey, 128, in, 16, out, &n, CODEC_AES), 0);
     EXPECT_EQ(stage.Transform(kKey, 128, in, 16, out, &n, CODEC_ZLIB | CODEC_ENCODE), 0);
     EXPECT_EQ(n, 7u);  // nothing written
-    for (int bits : {0, 64, 100, 127, 129, 512})
+    for (int bits : {0, 64, 100, 127, 129, 512}) {
         EXPECT_EQ(stage.Transform(kKey, bits, in, 16, out, &n, CODEC_AES | CODEC_ENCODE), 0) << bits;
+    }
     EXPECT_EQ(stage.Transform(nullptr, 128, in, 16, out, &n, CODEC_AES | CODEC_ENCODE), 0);
     // The size query and the hall's decode-only form.
     EXPECT_EQ(stage.Transform(kKey, 128, in, 17, nullptr, &n, CODEC_AES | CODEC_ENCODE), 1);
@@ -135,11 +144,17 @@ TEST(Codec, BodylessMessageWithSystemSettings)
 
 TEST(Codec, RoundTripsEverySetting)
 {
-    struct Case { int cipher, zip; } settings[] = {{0, 0}, {CODEC_AES, 0}, {0, CODEC_ZLIB}, {CODEC_AES, CODEC_ZLIB}};
+    struct Case {
+        int cipher, zip;
+    } settings[] = {{0, 0}, {CODEC_AES, 0}, {0, CODEC_ZLIB}, {CODEC_AES, CODEC_ZLIB}};
     for (auto s : settings) {
         for (size_t n : {1u, 28u, 100u, 4000u, 40000u, 70000u}) {
             auto msg = Pattern(n, static_cast<unsigned>(n));
-            if (n > 50) for (size_t i = 0; i < n; i += 3) msg[i] = 'x';  // some redundancy
+            if (n > 50) {
+                for (size_t i = 0; i < n; i += 3) {
+                    msg[i] = 'x';  // some redundancy
+                }
+            }
             auto enc = Encode(msg, s.cipher, s.zip);
             std::vector<uint8_t> back;
             ASSERT_EQ(Decode(enc, &back), 1) << s.cipher << " " << s.zip << " " << n;
@@ -189,7 +204,10 @@ TEST(Codec, MalformedStagesFail)
     auto good = Wrap(zipStored);
     ASSERT_EQ(Decode(good), 1);
 
-    struct Case { const char* what; std::vector<uint8_t> bytes; } cases[] = {
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> bytes;
+    } cases[] = {
         {"PayloadLength one more", Stage(CODEC_AES, 60, Ecb(zipStored), 1)},
         {"PayloadLength one less", Stage(CODEC_AES, 60, Ecb(zipStored), -1)},
         {"InputLength above payload", Stage(CODEC_AES, 65, Ecb(zipStored))},
@@ -197,7 +215,12 @@ TEST(Codec, MalformedStagesFail)
         {"zip method as cipher", Stage(CODEC_ZLIB, 60, Ecb(zipStored))},
         {"both methods", Stage(CODEC_AES | CODEC_ZLIB, 60, Ecb(zipStored))},
         {"cut payload", std::vector<uint8_t>(good.begin(), good.end() - 16)},
-        {"partial block", [&] { auto p = Ecb(zipStored); p.resize(p.size() - 1); return Stage(CODEC_AES, 60, p); }()},
+        {"partial block",
+         [&] {
+             auto p = Ecb(zipStored);
+             p.resize(p.size() - 1);
+             return Stage(CODEC_AES, 60, p);
+         }()},
         {"header only", std::vector<uint8_t>(good.begin(), good.begin() + 19)},
         {"empty", {}},
         {"unknown zip method", Wrap(Stage(0x800, 40, msg))},
@@ -207,7 +230,9 @@ TEST(Codec, MalformedStagesFail)
         {"inflates to nothing", Wrap(Stage(CODEC_ZLIB, 0, ZlibCompress({})))},
         {"zip stage too short", Wrap(std::vector<uint8_t>(12, 0))},
     };
-    for (const auto& c : cases) EXPECT_EQ(Decode(c.bytes), 0) << c.what;
+    for (const auto& c : cases) {
+        EXPECT_EQ(Decode(c.bytes), 0) << c.what;
+    }
 }
 
 TEST(Codec, WrongKeyOrKeySizeFails)
@@ -232,7 +257,9 @@ TEST(Codec, PeerStagesDecode)
     // Finished streams (with Adler-32) from a peer, small and large.
     for (size_t n : {28u, 1000u, 200000u}) {
         auto msg = Pattern(n, 5);
-        for (size_t i = 0; i < n; i += 2) msg[i] = 0;
+        for (size_t i = 0; i < n; i += 2) {
+            msg[i] = 0;
+        }
         std::vector<uint8_t> back;
         ASSERT_EQ(Decode(Wrap(Stage(CODEC_ZLIB, static_cast<uint32_t>(n), ZlibCompress(msg))), &back), 1) << n;
         EXPECT_EQ(back, msg) << n;
@@ -259,7 +286,9 @@ TEST(Codec, OnlyEncodeAndDecodeModes)
     CByteBuffer b;
     Fill(b, Pattern(28, 1));
     CYatCodec codec(kKey, 128, CODEC_AES, 0);
-    for (int mode : {0, 3, int(CODEC_AES), int(CODEC_ENCODE | CODEC_AES)}) EXPECT_EQ(codec.Process(b, mode), 0) << mode;
+    for (int mode : {0, 3, static_cast<int>(CODEC_AES), (CODEC_ENCODE | CODEC_AES)}) {
+        EXPECT_EQ(codec.Process(b, mode), 0) << mode;
+    }
     EXPECT_EQ(Contents(b), Pattern(28, 1));
 }
 

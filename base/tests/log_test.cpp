@@ -21,7 +21,10 @@
 namespace {
 
 YatLogTime g_now;
-YatLogTime FixedClock() { return g_now; }
+YatLogTime FixedClock()
+{
+    return g_now;
+}
 
 std::string ReadFile(const std::string& path)
 {
@@ -34,7 +37,9 @@ std::string ReadFile(const std::string& path)
 bool FileExists(const std::string& path)
 {
     FILE* f = fopen(path.c_str(), "rb");
-    if (f) fclose(f);
+    if (f) {
+        fclose(f);
+    }
     return f != nullptr;
 }
 
@@ -52,8 +57,9 @@ protected:
         dir_ += "/";
 #endif
         // Clean out any file of an earlier run.
-        for (const char* name : {"YATLog20120302.log", "Game20120302.log", "Game20120303.log", "T20120302.log"})
+        for (const char* name : {"YATLog20120302.log", "Game20120302.log", "Game20120303.log", "T20120302.log"}) {
             remove((dir_ + name).c_str());
+        }
         YatLogSetFolder(dir_.c_str());
         YatLogSetClock(FixedClock);
         g_now = {2012, 3, 2, 9, 5, 7};
@@ -138,11 +144,16 @@ TEST_F(LogTest, WholeLinesFromManyThreads)
     YatLogInit("Game", 0x80008);
     const int threads = 8, perThread = 200;
     std::vector<std::thread> pool;
-    for (int t = 0; t < threads; ++t)
+    for (int t = 0; t < threads; ++t) {
         pool.emplace_back([t] {
-            for (int i = 0; i < perThread; ++i) YatLogPrintf("thread %d entry %d %s", t, i, "payload-payload-payload");
+            for (int i = 0; i < perThread; ++i) {
+                YatLogPrintf("thread %d entry %d %s", t, i, "payload-payload-payload");
+            }
         });
-    for (auto& th : pool) th.join();
+    }
+    for (auto& th : pool) {
+        th.join();
+    }
     std::string got = ReadFile(dir_ + "Game20120302.log");
     std::istringstream in(got);
     std::string line;

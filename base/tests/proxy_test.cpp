@@ -13,7 +13,9 @@ using Bytes_t = std::vector<uint8_t>;
 Bytes_t B(std::initializer_list<int> v)
 {
     Bytes_t out;
-    for (int x : v) out.push_back(static_cast<uint8_t>(x));
+    for (int x : v) {
+        out.push_back(static_cast<uint8_t>(x));
+    }
     return out;
 }
 
@@ -25,7 +27,9 @@ Bytes_t S(const std::string& s)
 Bytes_t Cat(std::initializer_list<Bytes_t> parts)
 {
     Bytes_t out;
-    for (const auto& p : parts) AppendTo(out, p);
+    for (const auto& p : parts) {
+        AppendTo(out, p);
+    }
     return out;
 }
 
@@ -91,15 +95,18 @@ struct Case {
     const char* name;
     std::function<bool(CProxyHandshake&)> setup;
     std::vector<Bytes_t> requests;
-    Bytes_t replies;   // everything the proxy answers, in order
+    Bytes_t replies;  // everything the proxy answers, in order
     int result;
     int error;
 };
 
 void Configure(CProxyHandshake& hs, int type, bool creds, const char* user = "user", const char* pass = "secret")
 {
-    if (creds) hs.Configure(type, "proxy.local", 1080, user, pass);
-    else hs.Configure(type, "proxy.local", 1080);
+    if (creds) {
+        hs.Configure(type, "proxy.local", 1080, user, pass);
+    } else {
+        hs.Configure(type, "proxy.local", 1080);
+    }
 }
 
 std::function<bool(CProxyHandshake&)> Setup(int type, std::string host, uint32_t addr, bool creds = false,
@@ -121,80 +128,207 @@ std::vector<Case> Cases()
     const std::string http = "CONNECT game.example.com:31118 HTTP/1.1\r\nHost: game.example.com:31118\r\n";
     const std::string u31(31, 'u'), p31(31, 'p');
     return {
-        {"socks4 connect", Setup(PROXY_SOCKS4, "game.example.com", kAddr), {B({4, 1, 0x79, 0x8E, 10, 1, 2, 3, 0})},
-         B({0, 90, 0, 0, 0, 0, 0, 0}), PROXY_READY, 0},
-        {"socks4 refused", Setup(PROXY_SOCKS4, "", kAddr), {B({4, 1, 0x79, 0x8E, 10, 1, 2, 3, 0})},
-         B({0, 91, 0, 0, 0, 0, 0, 0}), PROXY_FAIL, PROXY_ERR_FAILED},
-        {"socks4 bad version", Setup(PROXY_SOCKS4, "", kAddr), {B({4, 1, 0x79, 0x8E, 10, 1, 2, 3, 0})},
-         B({4, 90, 0, 0, 0, 0, 0, 0}), PROXY_FAIL, PROXY_ERR_FAILED},
-        {"socks4 unresolved name", Setup(PROXY_SOCKS4, "game.example.com", 0), {}, {}, PROXY_FAIL,
+        {"socks4 connect",
+         Setup(PROXY_SOCKS4, "game.example.com", kAddr),
+         {B({4, 1, 0x79, 0x8E, 10, 1, 2, 3, 0})},
+         B({0, 90, 0, 0, 0, 0, 0, 0}),
+         PROXY_READY,
+         0},
+        {"socks4 refused",
+         Setup(PROXY_SOCKS4, "", kAddr),
+         {B({4, 1, 0x79, 0x8E, 10, 1, 2, 3, 0})},
+         B({0, 91, 0, 0, 0, 0, 0, 0}),
+         PROXY_FAIL,
+         PROXY_ERR_FAILED},
+        {"socks4 bad version",
+         Setup(PROXY_SOCKS4, "", kAddr),
+         {B({4, 1, 0x79, 0x8E, 10, 1, 2, 3, 0})},
+         B({4, 90, 0, 0, 0, 0, 0, 0}),
+         PROXY_FAIL,
+         PROXY_ERR_FAILED},
+        {"socks4 unresolved name",
+         Setup(PROXY_SOCKS4, "game.example.com", 0),
+         {},
+         {},
+         PROXY_FAIL,
          PROXY_ERR_SOCKS4_RESOLVE},
-        {"socks4a by name", Setup(PROXY_SOCKS4A, "game.example.com", 0),
-         {Cat({B({4, 1, 0x79, 0x8E, 0, 0, 0, 1, 0}), S("game.example.com"), B({0})})}, B({0, 90, 1, 2, 3, 4, 5, 6}),
-         PROXY_READY, 0},
-        {"socks4a by address", Setup(PROXY_SOCKS4A, "game.example.com", kAddr),
-         {B({4, 1, 0x79, 0x8E, 10, 1, 2, 3, 0})}, B({0, 90, 0, 0, 0, 0, 0, 0}), PROXY_READY, 0},
-        {"socks5 no auth", Setup(PROXY_SOCKS5, "game.example.com", kAddr), {B({5, 1, 0}), socks5Connect},
-         Cat({B({5, 0}), kSocks5Ok}), PROXY_READY, 0},
-        {"socks5 by name, domain reply", Setup(PROXY_SOCKS5, "game.example.com", 0), {B({5, 1, 0}), socks5ConnectName},
-         Cat({B({5, 0}), B({5, 0, 0, 3, 12}), S("abcdefghijkl"), B({0x12, 0x34})}), PROXY_READY, 0},
-        {"socks5 empty domain reply", Setup(PROXY_SOCKS5, "", kAddr), {B({5, 1, 0}), socks5Connect},
-         Cat({B({5, 0}), B({5, 0, 0, 3, 0, 0x12, 0x34})}), PROXY_READY, 0},
-        {"socks5 IPv6 reply", Setup(PROXY_SOCKS5, "", kAddr), {B({5, 1, 0}), socks5Connect},
-         Cat({B({5, 0}), B({5, 0, 0, 4}), Bytes_t(16, 0xEE), B({0, 80})}), PROXY_READY, 0},
-        {"socks5 unknown address type", Setup(PROXY_SOCKS5, "", kAddr), {B({5, 1, 0}), socks5Connect},
-         Cat({B({5, 0}), B({5, 0, 0, 9, 4, 0, 0, 0, 0, 0})}), PROXY_FAIL, PROXY_ERR_FAILED},
-        {"socks5 connect refused", Setup(PROXY_SOCKS5, "", kAddr), {B({5, 1, 0}), socks5Connect},
-         Cat({B({5, 0}), B({5, 5, 0, 1, 0, 0, 0, 0, 0, 0})}), PROXY_FAIL, PROXY_ERR_FAILED},
-        {"socks5 connect reply bad version", Setup(PROXY_SOCKS5, "", kAddr), {B({5, 1, 0}), socks5Connect},
-         Cat({B({5, 0}), B({4, 0, 0, 1, 0, 0, 0, 0, 0, 0})}), PROXY_FAIL, PROXY_ERR_FAILED},
-        {"socks5 no acceptable method", Setup(PROXY_SOCKS5, "", kAddr), {B({5, 1, 0})}, B({5, 0xFF}), PROXY_FAIL,
+        {"socks4a by name",
+         Setup(PROXY_SOCKS4A, "game.example.com", 0),
+         {Cat({B({4, 1, 0x79, 0x8E, 0, 0, 0, 1, 0}), S("game.example.com"), B({0})})},
+         B({0, 90, 1, 2, 3, 4, 5, 6}),
+         PROXY_READY,
+         0},
+        {"socks4a by address",
+         Setup(PROXY_SOCKS4A, "game.example.com", kAddr),
+         {B({4, 1, 0x79, 0x8E, 10, 1, 2, 3, 0})},
+         B({0, 90, 0, 0, 0, 0, 0, 0}),
+         PROXY_READY,
+         0},
+        {"socks5 no auth",
+         Setup(PROXY_SOCKS5, "game.example.com", kAddr),
+         {B({5, 1, 0}), socks5Connect},
+         Cat({B({5, 0}), kSocks5Ok}),
+         PROXY_READY,
+         0},
+        {"socks5 by name, domain reply",
+         Setup(PROXY_SOCKS5, "game.example.com", 0),
+         {B({5, 1, 0}), socks5ConnectName},
+         Cat({B({5, 0}), B({5, 0, 0, 3, 12}), S("abcdefghijkl"), B({0x12, 0x34})}),
+         PROXY_READY,
+         0},
+        {"socks5 empty domain reply",
+         Setup(PROXY_SOCKS5, "", kAddr),
+         {B({5, 1, 0}), socks5Connect},
+         Cat({B({5, 0}), B({5, 0, 0, 3, 0, 0x12, 0x34})}),
+         PROXY_READY,
+         0},
+        {"socks5 IPv6 reply",
+         Setup(PROXY_SOCKS5, "", kAddr),
+         {B({5, 1, 0}), socks5Connect},
+         Cat({B({5, 0}), B({5, 0, 0, 4}), Bytes_t(16, 0xEE), B({0, 80})}),
+         PROXY_READY,
+         0},
+        {"socks5 unknown address type",
+         Setup(PROXY_SOCKS5, "", kAddr),
+         {B({5, 1, 0}), socks5Connect},
+         Cat({B({5, 0}), B({5, 0, 0, 9, 4, 0, 0, 0, 0, 0})}),
+         PROXY_FAIL,
+         PROXY_ERR_FAILED},
+        {"socks5 connect refused",
+         Setup(PROXY_SOCKS5, "", kAddr),
+         {B({5, 1, 0}), socks5Connect},
+         Cat({B({5, 0}), B({5, 5, 0, 1, 0, 0, 0, 0, 0, 0})}),
+         PROXY_FAIL,
+         PROXY_ERR_FAILED},
+        {"socks5 connect reply bad version",
+         Setup(PROXY_SOCKS5, "", kAddr),
+         {B({5, 1, 0}), socks5Connect},
+         Cat({B({5, 0}), B({4, 0, 0, 1, 0, 0, 0, 0, 0, 0})}),
+         PROXY_FAIL,
+         PROXY_ERR_FAILED},
+        {"socks5 no acceptable method",
+         Setup(PROXY_SOCKS5, "", kAddr),
+         {B({5, 1, 0})},
+         B({5, 0xFF}),
+         PROXY_FAIL,
          PROXY_ERR_SOCKS5_METHOD},
-        {"socks5 method reply bad version", Setup(PROXY_SOCKS5, "", kAddr), {B({5, 1, 0})}, B({4, 0}), PROXY_FAIL,
+        {"socks5 method reply bad version",
+         Setup(PROXY_SOCKS5, "", kAddr),
+         {B({5, 1, 0})},
+         B({4, 0}),
+         PROXY_FAIL,
          PROXY_ERR_SOCKS5_METHOD},
-        {"socks5 other method", Setup(PROXY_SOCKS5, "", kAddr), {B({5, 1, 0})}, B({5, 1}), PROXY_FAIL,
+        {"socks5 other method",
+         Setup(PROXY_SOCKS5, "", kAddr),
+         {B({5, 1, 0})},
+         B({5, 1}),
+         PROXY_FAIL,
          PROXY_ERR_SOCKS5_OTHER},
-        {"socks5 asks for a password not set", Setup(PROXY_SOCKS5, "", kAddr), {B({5, 1, 0})}, B({5, 2}), PROXY_FAIL,
+        {"socks5 asks for a password not set",
+         Setup(PROXY_SOCKS5, "", kAddr),
+         {B({5, 1, 0})},
+         B({5, 2}),
+         PROXY_FAIL,
          PROXY_ERR_SOCKS5_NO_AUTH},
-        {"socks5 user and password", Setup(PROXY_SOCKS5, "", kAddr, true),
+        {"socks5 user and password",
+         Setup(PROXY_SOCKS5, "", kAddr, true),
          {B({5, 2, 2, 0}), Cat({B({1, 4}), S("user"), B({6}), S("secret")}), socks5Connect},
-         Cat({B({5, 2}), B({1, 0}), kSocks5Ok}), PROXY_READY, 0},
-        {"socks5 credentials but no auth chosen", Setup(PROXY_SOCKS5, "", kAddr, true),
-         {B({5, 2, 2, 0}), socks5Connect}, Cat({B({5, 0}), kSocks5Ok}), PROXY_READY, 0},
-        {"socks5 password refused", Setup(PROXY_SOCKS5, "", kAddr, true),
-         {B({5, 2, 2, 0}), Cat({B({1, 4}), S("user"), B({6}), S("secret")})}, Cat({B({5, 2}), B({1, 1})}),
-         PROXY_FAIL, PROXY_ERR_SOCKS5_AUTH},
-        {"socks5 empty credentials", Setup(PROXY_SOCKS5, "", kAddr, true, "", ""),
-         {B({5, 2, 2, 0}), B({1, 0, 0}), socks5Connect}, Cat({B({5, 2}), B({1, 0}), kSocks5Ok}), PROXY_READY, 0},
-        {"socks5 password too long", Setup(PROXY_SOCKS5, "", kAddr, true, "u", std::string(256, 'p')),
-         {B({5, 2, 2, 0})}, B({5, 2}), PROXY_FAIL, PROXY_ERR_SOCKS5_AUTH},
-        {"http connect", Setup(PROXY_HTTP, "game.example.com", kAddr), {S(http + "\r\n")},
-         S("HTTP/1.0 200 Connection established\r\nProxy-agent: test\r\n\r\n"), PROXY_READY, 0},
-        {"http by address", Setup(PROXY_HTTP, "", kAddr),
-         {S("CONNECT 10.1.2.3:31118 HTTP/1.1\r\nHost: 10.1.2.3:31118\r\n\r\n")}, S("HTTP/1.1 204 OK\r\n\r\n"),
-         PROXY_READY, 0},
-        {"http basic auth", Setup(PROXY_HTTP, "game.example.com", 0, true, "user", "secret"),
+         Cat({B({5, 2}), B({1, 0}), kSocks5Ok}),
+         PROXY_READY,
+         0},
+        {"socks5 credentials but no auth chosen",
+         Setup(PROXY_SOCKS5, "", kAddr, true),
+         {B({5, 2, 2, 0}), socks5Connect},
+         Cat({B({5, 0}), kSocks5Ok}),
+         PROXY_READY,
+         0},
+        {"socks5 password refused",
+         Setup(PROXY_SOCKS5, "", kAddr, true),
+         {B({5, 2, 2, 0}), Cat({B({1, 4}), S("user"), B({6}), S("secret")})},
+         Cat({B({5, 2}), B({1, 1})}),
+         PROXY_FAIL,
+         PROXY_ERR_SOCKS5_AUTH},
+        {"socks5 empty credentials",
+         Setup(PROXY_SOCKS5, "", kAddr, true, "", ""),
+         {B({5, 2, 2, 0}), B({1, 0, 0}), socks5Connect},
+         Cat({B({5, 2}), B({1, 0}), kSocks5Ok}),
+         PROXY_READY,
+         0},
+        {"socks5 password too long",
+         Setup(PROXY_SOCKS5, "", kAddr, true, "u", std::string(256, 'p')),
+         {B({5, 2, 2, 0})},
+         B({5, 2}),
+         PROXY_FAIL,
+         PROXY_ERR_SOCKS5_AUTH},
+        {"http connect",
+         Setup(PROXY_HTTP, "game.example.com", kAddr),
+         {S(http + "\r\n")},
+         S("HTTP/1.0 200 Connection established\r\nProxy-agent: test\r\n\r\n"),
+         PROXY_READY,
+         0},
+        {"http by address",
+         Setup(PROXY_HTTP, "", kAddr),
+         {S("CONNECT 10.1.2.3:31118 HTTP/1.1\r\nHost: 10.1.2.3:31118\r\n\r\n")},
+         S("HTTP/1.1 204 OK\r\n\r\n"),
+         PROXY_READY,
+         0},
+        {"http basic auth",
+         Setup(PROXY_HTTP, "game.example.com", 0, true, "user", "secret"),
          {S(http + "Authorization: Basic dXNlcjpzZWNyZXQ=\r\nProxy-Authorization: Basic dXNlcjpzZWNyZXQ=\r\n\r\n")},
-         S("HTTP/1.1 200 OK\r\n\r\n"), PROXY_READY, 0},
-        {"http empty credentials", Setup(PROXY_HTTP, "game.example.com", 0, true, "", ""),
+         S("HTTP/1.1 200 OK\r\n\r\n"),
+         PROXY_READY,
+         0},
+        {"http empty credentials",
+         Setup(PROXY_HTTP, "game.example.com", 0, true, "", ""),
          {S(http + "Authorization: Basic Og==\r\nProxy-Authorization: Basic Og==\r\n\r\n")},
-         S("HTTP/1.1 200 OK\r\n\r\n"), PROXY_READY, 0},
-        {"http 31-character credentials", Setup(PROXY_HTTP, "game.example.com", 0, true, u31, p31),
-         {S(http + "Authorization: Basic " + std::string("dXV1dXV1dXV1dXV1dXV1dXV1dXV1dXV1dXV1dXV1dTpwcHBwcHBwcHBwcHBwcHBwcHBwcHBwcHBwcHBwcHBw") +
-            "\r\nProxy-Authorization: Basic dXV1dXV1dXV1dXV1dXV1dXV1dXV1dXV1dXV1dXV1dTpwcHBwcHBwcHBwcHBwcHBwcHBwcHBwcHBwcHBwcHBw\r\n\r\n")},
-         S("HTTP/1.1 200 OK\r\n\r\n"), PROXY_READY, 0},
-        {"http 407", Setup(PROXY_HTTP, "game.example.com", kAddr), {S(http + "\r\n")},
-         S("HTTP/1.1 407 Proxy Authentication Required\r\n\r\n"), PROXY_FAIL, PROXY_ERR_FAILED},
-        {"http not http", Setup(PROXY_HTTP, "game.example.com", kAddr), {S(http + "\r\n")}, S("SSH-2.0-x\r\n\r\n"),
-         PROXY_FAIL, PROXY_ERR_FAILED},
-        {"http status line without blank", Setup(PROXY_HTTP, "game.example.com", kAddr), {S(http + "\r\n")},
-         S("HTTP/1.1\r\n\r\n"), PROXY_FAIL, PROXY_ERR_FAILED},
-        {"http blank ends the status line", Setup(PROXY_HTTP, "game.example.com", kAddr), {S(http + "\r\n")},
-         S("HTTP/1.1 \r\n\r\n"), PROXY_FAIL, PROXY_ERR_FAILED},
-        {"http answer over 8 KiB", Setup(PROXY_HTTP, "game.example.com", kAddr), {S(http + "\r\n")},
-         S("HTTP/1.1 200 OK\r\nX: " + std::string(8200, 'a') + "\r\n\r\n"), PROXY_FAIL, PROXY_ERR_FAILED},
-        {"http answer of exactly 8 KiB", Setup(PROXY_HTTP, "game.example.com", kAddr), {S(http + "\r\n")},
-         S("HTTP/1.1 200 OK\r\nX: " + std::string(8192 - 24, 'a') + "\r\n\r\n"), PROXY_READY, 0},
+         S("HTTP/1.1 200 OK\r\n\r\n"),
+         PROXY_READY,
+         0},
+        {"http 31-character credentials",
+         Setup(PROXY_HTTP, "game.example.com", 0, true, u31, p31),
+         {S(http + "Authorization: Basic " +
+            std::string("dXV1dXV1dXV1dXV1dXV1dXV1dXV1dXV1dXV1dXV1dTpwcHBwcHBwcHBwcHBwcHBwcHBwcHBwcHBwcHBwcHBw") +
+            "\r\nProxy-Authorization: Basic "
+            "dXV1dXV1dXV1dXV1dXV1dXV1dXV1dXV1dXV1dXV1dTpwcHBwcHBwcHBwcHBwcHBwcHBwcHBwcHBwcHBwcHBw\r\n\r\n")},
+         S("HTTP/1.1 200 OK\r\n\r\n"),
+         PROXY_READY,
+         0},
+        {"http 407",
+         Setup(PROXY_HTTP, "game.example.com", kAddr),
+         {S(http + "\r\n")},
+         S("HTTP/1.1 407 Proxy Authentication Required\r\n\r\n"),
+         PROXY_FAIL,
+         PROXY_ERR_FAILED},
+        {"http not http",
+         Setup(PROXY_HTTP, "game.example.com", kAddr),
+         {S(http + "\r\n")},
+         S("SSH-2.0-x\r\n\r\n"),
+         PROXY_FAIL,
+         PROXY_ERR_FAILED},
+        {"http status line without blank",
+         Setup(PROXY_HTTP, "game.example.com", kAddr),
+         {S(http + "\r\n")},
+         S("HTTP/1.1\r\n\r\n"),
+         PROXY_FAIL,
+         PROXY_ERR_FAILED},
+        {"http blank ends the status line",
+         Setup(PROXY_HTTP, "game.example.com", kAddr),
+         {S(http + "\r\n")},
+         S("HTTP/1.1 \r\n\r\n"),
+         PROXY_FAIL,
+         PROXY_ERR_FAILED},
+        {"http answer over 8 KiB",
+         Setup(PROXY_HTTP, "game.example.com", kAddr),
+         {S(http + "\r\n")},
+         S("HTTP/1.1 200 OK\r\nX: " + std::string(8200, 'a') + "\r\n\r\n"),
+         PROXY_FAIL,
+         PROXY_ERR_FAILED},
+        {"http answer of exactly 8 KiB",
+         Setup(PROXY_HTTP, "game.example.com", kAddr),
+         {S(http + "\r\n")},
+         S("HTTP/1.1 200 OK\r\nX: " + std::string(8192 - 24, 'a') + "\r\n\r\n"),
+         PROXY_READY,
+         0},
     };
 }
 
@@ -204,10 +338,14 @@ void RunCase(const Case& c)
     const Bytes_t stream = Cat({c.replies, kTunnel});
     std::vector<std::vector<size_t>> splits = {{}};
     std::vector<size_t> bytewise;
-    for (size_t i = 1; i < c.replies.size(); ++i) bytewise.push_back(i);
+    for (size_t i = 1; i < c.replies.size(); ++i) {
+        bytewise.push_back(i);
+    }
     splits.push_back(bytewise);
     size_t step = c.replies.size() > 600 ? 97 : 1;
-    for (size_t i = 1; i < c.replies.size(); i += step) splits.push_back({i});
+    for (size_t i = 1; i < c.replies.size(); i += step) {
+        splits.push_back({i});
+    }
     for (const auto& cuts : splits) {
         CProxyHandshake hs;
         ASSERT_TRUE(c.setup(hs)) << c.name;
@@ -232,12 +370,19 @@ void RunCase(const Case& c)
 
 TEST(ProxyHandshake, ScriptedExchanges)
 {
-    for (const auto& c : Cases()) RunCase(c);
+    for (const auto& c : Cases()) {
+        RunCase(c);
+    }
 }
 
 TEST(ProxyHandshake, HostNamesAreCheckedBeforeAnythingIsSent)
 {
-    struct Case { std::string host; uint32_t addr; int port; int ok; } cases[] = {
+    struct Case {
+        std::string host;
+        uint32_t addr;
+        int port;
+        int ok;
+    } cases[] = {
         {std::string(255, 'h'), 0, 80, 1},
         {std::string(256, 'h'), 0, 80, 0},
         {std::string(256, 'h'), kAddr, 80, 0},
@@ -272,7 +417,7 @@ TEST(ProxyHandshake, HostNamesAreCheckedBeforeAnythingIsSent)
     ASSERT_EQ(out.GetSize(), 7u + 255u);
     EXPECT_EQ(out.GetData()[4], 255);
     // No exchange for type 0 or unknown types.
-    for (int type : {int(PROXY_NONE), 5, -1}) {
+    for (int type : {static_cast<int>(PROXY_NONE), 5, -1}) {
         CProxyHandshake none;
         none.Configure(type);
         EXPECT_EQ(none.Start("host", 0, 80, PROXY_OP_CONNECT), 0) << type;

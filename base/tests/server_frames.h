@@ -37,7 +37,9 @@ inline std::vector<std::vector<uint8_t>> ServerFrames(int kind, int32_t messageI
 {
     std::vector<std::vector<uint8_t>> frames;
     CByteBuffer list;
-    if (!EncodeMessage(MakeRecord(type, body), TestKey(), 128, CODEC_AES, 0, packet, list)) return frames;
+    if (!EncodeMessage(MakeRecord(type, body), TestKey(), 128, CODEC_AES, 0, packet, list)) {
+        return frames;
+    }
     const uint8_t* p = list.GetData();
     unsigned size = list.GetSize(), pos = 0;
     int32_t fragment = 0;
@@ -62,7 +64,9 @@ inline std::vector<std::vector<uint8_t>> ServerFrames(int kind, int32_t messageI
 inline std::vector<uint8_t> Joined(const std::vector<std::vector<uint8_t>>& frames)
 {
     std::vector<uint8_t> all;
-    for (const auto& f : frames) AppendTo(all, f);
+    for (const auto& f : frames) {
+        AppendTo(all, f);
+    }
     return all;
 }
 

@@ -29,7 +29,9 @@ public:
     {
         CByteBuffer packets;
         MessageRecord r = MakeRecord(type, body);
-        if (!EncodeRequest(r, 0, 0, packets)) return 0;
+        if (!EncodeRequest(r, 0, 0, packets)) {
+            return 0;
+        }
         return SendMessageFrames(packets, needsReply, 0, nullptr, 0, id);
     }
     int Feed(const std::vector<uint8_t>& bytes) { return ReceivePeerData(peer, bytes.data(), bytes.size()); }
@@ -52,7 +54,9 @@ protected:
     bool PostSocketEvent(SocketEventHeader* header, MessageRecord* record) override
     {
         Posted p{*header, record->Header.Type, {}};
-        if (record->BodyLength > 0) p.body.assign(record->Body, record->Body + record->BodyLength);
+        if (record->BodyLength > 0) {
+            p.body.assign(record->Body, record->Body + record->BodyLength);
+        }
         posted.push_back(p);
         DeleteSocketEvent(header, record);
         return true;
@@ -123,7 +127,9 @@ TEST(SocketCore, MessageFedOneByteAtATimeArrivesOnceAndWhole)
     auto frames = ServerFrames(FRAME_MESSAGE, 5, 211110, body, 64);
     ASSERT_EQ(frames.size(), 3u);
     std::vector<uint8_t> all = Joined(frames);
-    for (uint8_t b : all) ASSERT_EQ(s.Feed({b}), 1);
+    for (uint8_t b : all) {
+        ASSERT_EQ(s.Feed({b}), 1);
+    }
     ASSERT_EQ(s.posted.size(), 1u);
     EXPECT_EQ(s.posted[0].type, 211110);
     EXPECT_EQ(s.posted[0].body, body);
@@ -136,7 +142,9 @@ TEST(SocketCore, FiftyFramesInOneReadArriveInOrder)
 {
     CWireSocket s;
     std::vector<uint8_t> all;
-    for (int i = 1; i <= 50; ++i) AppendTo(all, Joined(ServerFrames(FRAME_MESSAGE, i, 300000 + i, {uint8_t(i)})));
+    for (int i = 1; i <= 50; ++i) {
+        AppendTo(all, Joined(ServerFrames(FRAME_MESSAGE, i, 300000 + i, {static_cast<uint8_t>(i)})));
+    }
     ASSERT_EQ(s.Feed(all), 1);
     ASSERT_EQ(s.posted.size(), 50u);
     for (int i = 0; i < 50; ++i) {
@@ -185,7 +193,9 @@ TEST(SocketCore, MessageWhoseFragmentsNeverEndIsDroppedPastOneMegabyte)
     CWireSocket s;
     std::vector<uint8_t> packet = Pattern(4000, 2);
     std::vector<uint8_t> all;
-    for (int i = 1; i <= 300; ++i) AppendTo(all, RawFrame(FrameHeader(FRAME_MESSAGE, 1, i, 0), packet, 1));
+    for (int i = 1; i <= 300; ++i) {
+        AppendTo(all, RawFrame(FrameHeader(FRAME_MESSAGE, 1, i, 0), packet, 1));
+    }
     EXPECT_EQ(s.Feed(all), 1);
     EXPECT_LT(s.peer->Messages.GetAssembly().GetSize(), 1u << 20);
     EXPECT_EQ(s.Feed(Joined(ServerFrames(FRAME_MESSAGE, 2, 211020, {5}))), 1);

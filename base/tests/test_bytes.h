@@ -11,8 +11,12 @@
 inline std::vector<uint8_t> FromHex(const std::string& hex)
 {
     std::vector<uint8_t> out;
-    if (hex == "-") return out;
-    for (size_t i = 0; i + 1 < hex.size(); i += 2) out.push_back(static_cast<uint8_t>(std::stoi(hex.substr(i, 2), nullptr, 16)));
+    if (hex == "-") {
+        return out;
+    }
+    for (size_t i = 0; i + 1 < hex.size(); i += 2) {
+        out.push_back(static_cast<uint8_t>(std::stoi(hex.substr(i, 2), nullptr, 16)));
+    }
     return out;
 }
 
@@ -24,7 +28,9 @@ inline std::vector<uint8_t> Contents(const CByteBuffer& b)
 inline void Fill(CByteBuffer& b, const std::vector<uint8_t>& v)
 {
     b.Reset();
-    if (!v.empty()) b.Append(v.data(), static_cast<unsigned>(v.size()));
+    if (!v.empty()) {
+        b.Append(v.data(), static_cast<unsigned>(v.size()));
+    }
 }
 
 inline std::vector<uint8_t> Pattern(size_t n, unsigned seed)
@@ -48,5 +54,7 @@ inline void AppendTo(std::vector<uint8_t>& v, const std::vector<uint8_t>& w)
 {
     size_t n = v.size();
     v.resize(n + w.size());
-    if (!w.empty()) memcpy(&v[n], w.data(), w.size());
+    if (!w.empty()) {
+        memcpy(&v[n], w.data(), w.size());
+    }
 }

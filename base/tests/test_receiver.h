@@ -26,15 +26,21 @@ public:
 
     int OnFrame(const uint8_t* frame, int n) override
     {
-        if (!CheckFrame(frame, n, m_maxPacket)) return 0;
+        if (!CheckFrame(frame, n, m_maxPacket)) {
+            return 0;
+        }
         NetFrameHeader h;
         ReadFrameHeader(frame, h);
         const uint8_t* packet = frame + FRAME_FIXED_SIZE;
         const int length = n - FRAME_FIXED_SIZE;
-        if (!FrameFieldsValid(h)) return 0;
+        if (!FrameFieldsValid(h)) {
+            return 0;
+        }
         if (h.Kind == FRAME_MESSAGE) {
             int r = m_messages.AddFrame(h, packet, length, 77, 5);
-            if (r == ASSEMBLY_ERROR) return 0;
+            if (r == ASSEMBLY_ERROR) {
+                return 0;
+            }
             if (r == ASSEMBLY_COMPLETE) {
                 Deliver(m_messages.GetAssembly(), false);
                 m_messages.Done();
@@ -43,8 +49,12 @@ public:
         }
         CByteBuffer complete;
         int r = m_replies.AddFrame(h, packet, length, 77, 5, complete);
-        if (r == ASSEMBLY_ERROR) return 0;
-        if (r == ASSEMBLY_COMPLETE && Deliver(complete, true)) m_replies.TakePending(h.MessageId);
+        if (r == ASSEMBLY_ERROR) {
+            return 0;
+        }
+        if (r == ASSEMBLY_COMPLETE && Deliver(complete, true)) {
+            m_replies.TakePending(h.MessageId);
+        }
         return 1;
     }
 
@@ -65,7 +75,9 @@ private:
         ReceivedMessage m;
         m.header = *h;
         m.message = r->Header;
-        if (r->BodyLength > 0) m.body.assign(r->Body, r->Body + r->BodyLength);
+        if (r->BodyLength > 0) {
+            m.body.assign(r->Body, r->Body + r->BodyLength);
+        }
         m.reply = reply;
         received.push_back(m);
         DeleteSocketEvent(h, r);

@@ -10,10 +10,14 @@ TEST(Util, FloorLog2AndPowerOfTwo)
 {
     const int logIn[] = {-5, 0, 1, 2, 3, 1024, 1025, 0x7fffffff};
     const int logOut[] = {0, 0, 0, 1, 1, 10, 10, 30};
-    for (size_t i = 0; i < sizeof logIn / sizeof logIn[0]; ++i) EXPECT_EQ(FloorLog2(logIn[i]), logOut[i]) << logIn[i];
+    for (size_t i = 0; i < sizeof logIn / sizeof logIn[0]; ++i) {
+        EXPECT_EQ(FloorLog2(logIn[i]), logOut[i]) << logIn[i];
+    }
     const int powIn[] = {-3, 0, 1, 2, 10, 31, 32, 40};
     const int powOut[] = {1, 1, 2, 4, 1024, static_cast<int>(0x80000000u), 0, 0};
-    for (size_t i = 0; i < sizeof powIn / sizeof powIn[0]; ++i) EXPECT_EQ(PowerOfTwo(powIn[i]), powOut[i]) << powIn[i];
+    for (size_t i = 0; i < sizeof powIn / sizeof powIn[0]; ++i) {
+        EXPECT_EQ(PowerOfTwo(powIn[i]), powOut[i]) << powIn[i];
+    }
 }
 
 TEST(Util, CopyStringLengths)
@@ -77,7 +81,9 @@ TEST(Util, SplitPathNeverOverrunsForLongInput)
     SplitPath(longPath.c_str(), 15, out.data());
     size_t len = strlen(out.data());
     EXPECT_LT(len, static_cast<size_t>(SPLIT_PATH_OUT_MAX));
-    for (size_t i = SPLIT_PATH_OUT_MAX; i < out.size(); ++i) EXPECT_EQ(out[i], 'Z');
+    for (size_t i = SPLIT_PATH_OUT_MAX; i < out.size(); ++i) {
+        EXPECT_EQ(out[i], 'Z');
+    }
 }
 
 TEST(Util, HexToBytesAndBoundedInts)
@@ -86,8 +92,8 @@ TEST(Util, HexToBytesAndBoundedInts)
         const char* text;
         int len;
         int ok;
-    } cases[] = {{"00ab7FFf", 4, 1}, {"00ab7ff", 4, 0},  {"00ab7fff0", 4, 0}, {"00ab7fgf", 4, 0},
-                 {"", 1, 0},         {"0a", 0, 0},       {nullptr, 1, 0},     {"0a", 1, 1}};
+    } cases[] = {{"00ab7FFf", 4, 1}, {"00ab7ff", 4, 0}, {"00ab7fff0", 4, 0}, {"00ab7fgf", 4, 0},
+                 {"", 1, 0},         {"0a", 0, 0},      {nullptr, 1, 0},     {"0a", 1, 1}};
     for (auto& c : cases) {
         uint8_t out[4] = {9, 9, 9, 9};
         EXPECT_EQ(c.ok, HexToBytes(c.text, out, c.len)) << (c.text ? c.text : "null");
@@ -105,8 +111,8 @@ TEST(Util, HexToBytesAndBoundedInts)
         const char* text;
         bool ok;
         int value;
-    } ints[] = {{"0", true, 0}, {"65535", true, 65535}, {"65536", false, 7}, {"-1", false, 7},
-                {"12x", false, 7}, {"", false, 7}, {" 5", true, 5}, {"99999999999999999999", false, 7}};
+    } ints[] = {{"0", true, 0},    {"65535", true, 65535}, {"65536", false, 7}, {"-1", false, 7},
+                {"12x", false, 7}, {"", false, 7},         {" 5", true, 5},     {"99999999999999999999", false, 7}};
     for (auto& c : ints) {
         int v = 7;
         EXPECT_EQ(c.ok, ParseBoundedInt(c.text, 0, 65535, v)) << c.text;
@@ -138,14 +144,18 @@ TEST(Util, RandomHexId)
     EXPECT_EQ(MakeRandomHexId(a), 1);
     EXPECT_EQ(MakeRandomHexId(b), 1);
     EXPECT_EQ(strlen(a), 30u);
-    for (const char* p = a; *p; ++p) EXPECT_TRUE(strchr("0123456789abcdef", *p)) << *p;
+    for (const char* p = a; *p; ++p) {
+        EXPECT_TRUE(strchr("0123456789abcdef", *p)) << *p;
+    }
     EXPECT_STRNE(a, b);
 
     uint8_t buf[37];
     memset(buf, 0, sizeof buf);
     EXPECT_EQ(GetRandomBytes(buf, sizeof buf), 1);
     int nonZero = 0;
-    for (uint8_t v : buf) nonZero += v != 0;
+    for (uint8_t v : buf) {
+        nonZero += v != 0;
+    }
     EXPECT_GT(nonZero, 20);
 }
 
@@ -172,11 +182,14 @@ TEST(Util, SplitTokensTable)
         char* rest = reinterpret_cast<char*>(1);
         int n = SplitTokens(buf.data(), tokens.data(), c.max, &rest);
         ASSERT_EQ(n, static_cast<int>(c.tokens.size())) << c.text;
-        for (int i = 0; i < n; ++i) EXPECT_EQ(tokens[static_cast<size_t>(i)], c.tokens[static_cast<size_t>(i)]) << c.text;
-        if (c.rest)
+        for (int i = 0; i < n; ++i) {
+            EXPECT_EQ(tokens[static_cast<size_t>(i)], c.tokens[static_cast<size_t>(i)]) << c.text;
+        }
+        if (c.rest) {
             EXPECT_STREQ(rest, c.rest) << c.text;
-        else
+        } else {
             EXPECT_EQ(rest, nullptr) << c.text;
+        }
     }
     char* rest = reinterpret_cast<char*>(1);
     char* tokens[2];
@@ -204,7 +217,8 @@ TEST(Util, OsFlagsFromFacts)
         {{OS_PLATFORM_NT, 10, 0, true, 1, nullptr}, OS_NT_ABOVE_6 | OS_WORKSTATION},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(OsFlagsFromFacts(c.facts), c.flags) << c.facts.platformId << " " << c.facts.major << "." << c.facts.minor;
+        EXPECT_EQ(OsFlagsFromFacts(c.facts), c.flags)
+            << c.facts.platformId << " " << c.facts.major << "." << c.facts.minor;
         if (c.facts.platformId == OS_PLATFORM_NT) {
             EXPECT_GE(OsFlagsFromFacts(c.facts), 16u);
         }

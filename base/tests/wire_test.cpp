@@ -70,10 +70,15 @@ bool LoadGolden(std::vector<Golden>& out, std::vector<uint8_t>& key)
         Golden g;
         while (ls >> tok) {
             size_t eq = tok.find('=');
-            if (eq != std::string::npos) g.f[tok.substr(0, eq)] = tok.substr(eq + 1);
+            if (eq != std::string::npos) {
+                g.f[tok.substr(0, eq)] = tok.substr(eq + 1);
+            }
         }
-        if (g.f.count("key")) key = FromHex(g.f["key"]);
-        else if (g.f.count("mode")) out.push_back(g);
+        if (g.f.count("key")) {
+            key = FromHex(g.f["key"]);
+        } else if (g.f.count("mode")) {
+            out.push_back(g);
+        }
     }
     return !out.empty() && key.size() == 16;
 #else
@@ -110,7 +115,9 @@ TEST(Golden, EncodingAndFramesMatchTheReference)
 {
     std::vector<Golden> vectors;
     std::vector<uint8_t> key;
-    if (!LoadGolden(vectors, key)) GTEST_SKIP() << "no reference vectors were built";
+    if (!LoadGolden(vectors, key)) {
+        GTEST_SKIP() << "no reference vectors were built";
+    }
     int both = 0;
     for (const auto& g : vectors) {
         const std::string name = g.f.at("name");
@@ -145,7 +152,9 @@ TEST(Golden, EncodingAndFramesMatchTheReference)
             EXPECT_EQ(m.header.NeedsReply, g.num("reply")) << name;
             EXPECT_EQ(m.header.Socket, 77u);
             EXPECT_EQ(m.header.Serial, 5);
-            if (piece == 1 && frames.size() > 20000) break;  // one byte at a time once is enough for big ones
+            if (piece == 1 && frames.size() > 20000) {
+                break;  // one byte at a time once is enough for big ones
+            }
         }
     }
     EXPECT_GE(both, 8);
@@ -153,8 +162,11 @@ TEST(Golden, EncodingAndFramesMatchTheReference)
 
 TEST(Packets, ChunkBoundaries)
 {
-    struct Case { unsigned size; int packets; unsigned last; } cases[] = {
-        {1, 1, 1}, {3999, 1, 3999}, {4000, 1, 4000}, {4001, 2, 1}, {8000, 2, 4000}, {10000, 3, 2000}};
+    struct Case {
+        unsigned size;
+        int packets;
+        unsigned last;
+    } cases[] = {{1, 1, 1}, {3999, 1, 3999}, {4000, 1, 4000}, {4001, 2, 1}, {8000, 2, 4000}, {10000, 3, 2000}};
     for (auto c : cases) {
         CByteBuffer in, list, back;
         auto data = Pattern(c.size, c.size);
@@ -171,7 +183,9 @@ TEST(Packets, ChunkBoundaries)
     EXPECT_EQ(out.GetSize(), 0u);
     CByteBuffer some;
     Fill(some, Pattern(10, 1));
-    for (int bad : {0, -1, 4001}) EXPECT_EQ(ChunkMessage(some, out, bad), 0) << bad;
+    for (int bad : {0, -1, 4001}) {
+        EXPECT_EQ(ChunkMessage(some, out, bad), 0) << bad;
+    }
     EXPECT_EQ(some.GetSize(), 10u);
 }
 
@@ -187,13 +201,22 @@ TEST(Packets, MalformedListsFail)
         v.resize(v.size() + extra, 0xAB);
         return v;
     };
-    struct Case { const char* what; std::vector<uint8_t> bytes; } cases[] = {
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> bytes;
+    } cases[] = {
         {"empty", {}},
         {"four bytes", list({0}, 0)},
         {"negative length", list({-1}, 8)},
         {"beyond the bytes left", list({9}, 8)},
         {"above the maximum", list({4001}, 4001)},
-        {"second packet cut", [&] { auto v = list({2}, 2); auto w = list({5}, 4); AppendTo(v, w); return v; }()},
+        {"second packet cut",
+         [&] {
+             auto v = list({2}, 2);
+             auto w = list({5}, 4);
+             AppendTo(v, w);
+             return v;
+         }()},
     };
     for (const auto& c : cases) {
         CByteBuffer in, out;
@@ -211,8 +234,13 @@ TEST(Packets, MalformedListsFail)
 
 TEST(Frames, LengthLimits)
 {
-    struct Case { int n; bool valid; } cases[] = {{24, false}, {56, false}, {57, true}, {4056, true}, {4057, false}};
-    for (auto c : cases) EXPECT_EQ(FrameLengthValid(c.n, YAT_MAX_PACKET), c.valid) << c.n;
+    struct Case {
+        int n;
+        bool valid;
+    } cases[] = {{24, false}, {56, false}, {57, true}, {4056, true}, {4057, false}};
+    for (auto c : cases) {
+        EXPECT_EQ(FrameLengthValid(c.n, YAT_MAX_PACKET), c.valid) << c.n;
+    }
     for (int n : {57, 58, 2000, 4056}) {
         auto f = RawFrame(n);
         EXPECT_EQ(CheckFrame(f.data() + 4, n, YAT_MAX_PACKET), 1) << n;
@@ -239,7 +267,9 @@ TEST(Frames, EveryFlippedBitIsCaughtButInTheCrcWords)
     const auto frame = RawFrame(66);
     ASSERT_EQ(frame.size(), 70u);
     for (size_t byte = 0; byte < frame.size(); ++byte) {
-        if (byte >= 12 && byte < 20) continue;  // CrcFlag and Crc32
+        if (byte >= 12 && byte < 20) {
+            continue;  // CrcFlag and Crc32
+        }
         for (int bit = 0; bit < 8; ++bit) {
             auto f = frame;
             f[byte] ^= static_cast<uint8_t>(1 << bit);
@@ -252,7 +282,9 @@ TEST(Frames, EveryFlippedBitIsCaughtButInTheCrcWords)
             CountingHandler h;
             CFrameReader reader;
             reader.Feed(f.data(), static_cast<unsigned>(f.size()), h);
-            for (int n : h.lengths) EXPECT_NE(n, 66) << byte << ":" << bit;
+            for (int n : h.lengths) {
+                EXPECT_NE(n, 66) << byte << ":" << bit;
+            }
         }
     }
     EXPECT_EQ(CheckFrame(frame.data() + 4, 66, YAT_MAX_PACKET), 1);
@@ -283,7 +315,9 @@ TEST(Frames, CountersAcrossTwoMessages)
         ASSERT_EQ(WriteMessageFrames(packets, YatInterlockedIncrement(&messages), &frames, 1, YAT_MAX_PACKET, sink), 1);
     }
     ASSERT_EQ(sink.headers.size(), 3u);
-    struct Want { int seq, id, frag, last; } want[] = {{1, 1, 1, 0}, {2, 1, 2, 1}, {3, 2, 1, 1}};
+    struct Want {
+        int seq, id, frag, last;
+    } want[] = {{1, 1, 1, 0}, {2, 1, 2, 1}, {3, 2, 1, 1}};
     for (size_t i = 0; i < 3; ++i) {
         const auto& h = sink.headers[i];
         EXPECT_EQ(h.Kind, FRAME_MESSAGE);
@@ -353,9 +387,11 @@ TEST(Frames, MalformedPacketListsAreNotSent)
 TEST(FrameReader, BadLengthWords)
 {
     auto good = RawFrame(70);
-    struct Case { int32_t n; bool broken; } cases[] = {
-        {0, true}, {-1, true}, {-100000, true}, {4057, true}, {0x7FFFFFFF, true},
-        {1, false}, {24, false}, {56, false}};
+    struct Case {
+        int32_t n;
+        bool broken;
+    } cases[] = {{0, true},          {-1, true}, {-100000, true}, {4057, true},
+                 {0x7FFFFFFF, true}, {1, false}, {24, false},     {56, false}};
     for (auto c : cases) {
         auto bad = RawFrame(c.n > 0 && c.n <= 56 ? c.n : 0);
         PutLE32(bad.data(), static_cast<uint32_t>(c.n));
@@ -403,7 +439,9 @@ TEST(Assembly, MissingFragmentDropsTwoMessages)
     // Take out the first message's second frame.
     first.resize(4 + GetLE32(first.data()));
     CTestReceiver rx(kKey, 128);
-    for (const auto* s : {&first, &second, &third}) ASSERT_EQ(rx.Feed(s->data(), static_cast<unsigned>(s->size())), 1);
+    for (const auto* s : {&first, &second, &third}) {
+        ASSERT_EQ(rx.Feed(s->data(), static_cast<unsigned>(s->size())), 1);
+    }
     // Message 1 is cut, message 2's first frame came while 1's fragment 2 was
     // expected, so it goes too; message 3 arrives.
     ASSERT_EQ(rx.received.size(), 1u);
@@ -443,7 +481,9 @@ TEST(Assembly, RefusesBadFields)
     CMessageAssembler a;
     NetFrameHeader h;
     memset(&h, 0, sizeof h);
-    struct Case { int kind, id, frag; } cases[] = {{0, 1, 1}, {3, 1, 1}, {2, 1, 1}, {1, 0, 1}, {1, 1, 0}, {1, -5, 1}};
+    struct Case {
+        int kind, id, frag;
+    } cases[] = {{0, 1, 1}, {3, 1, 1}, {2, 1, 1}, {1, 0, 1}, {1, 1, 0}, {1, -5, 1}};
     for (auto c : cases) {
         h.Kind = c.kind;
         h.MessageId = c.id;
@@ -511,7 +551,11 @@ TEST(Decode, MalformedMessages)
         PutLE32(m.data() + 24, static_cast<uint32_t>(bodyLength));
         return m;
     };
-    struct Case { const char* what; std::vector<uint8_t> a; int ok; } cases[] = {
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> a;
+        int ok;
+    } cases[] = {
         {"well formed", assembly(message(5, 5), CODEC_AES), 1},
         {"shorter body read", assembly(message(3, 5), CODEC_AES), 1},
         {"stored cipher stage", assembly(message(5, 5), 0), 1},
@@ -525,8 +569,10 @@ TEST(Decode, MalformedMessages)
     for (const auto& c : cases) {
         SocketEventHeader* h = reinterpret_cast<SocketEventHeader*>(1);
         MessageRecord* r = reinterpret_cast<MessageRecord*>(1);
-        EXPECT_EQ(DecodeMessage(c.a.data(), static_cast<int>(c.a.size()), &h, &r, kKey, 128, CODEC_AES, 0, YAT_MAX_PACKET),
-                  c.ok) << c.what;
+        EXPECT_EQ(
+            DecodeMessage(c.a.data(), static_cast<int>(c.a.size()), &h, &r, kKey, 128, CODEC_AES, 0, YAT_MAX_PACKET),
+            c.ok)
+            << c.what;
         if (c.ok) {
             ASSERT_NE(r, nullptr);
             EXPECT_EQ(r->Body != nullptr, r->BodyLength > 0);

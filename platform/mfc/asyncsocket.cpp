@@ -20,7 +20,9 @@ LRESULT CALLBACK SinkProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 
 HWND SinkWindow()
 {
-    if (t_state.window) return t_state.window;
+    if (t_state.window) {
+        return t_state.window;
+    }
     static LONG registered = 0;
     if (InterlockedCompareExchange(&registered, 1, 0) == 0) {
         WNDCLASSA wc;
@@ -41,16 +43,31 @@ struct CAsyncSocketDispatch {
     static void Notify(SOCKET s, int event, int error)
     {
         auto it = t_state.sockets.find(s);
-        if (it == t_state.sockets.end()) return;  // closed or detached meanwhile
+        if (it == t_state.sockets.end()) {
+            return;  // closed or detached meanwhile
+        }
         CAsyncSocket* socket = it->second;
         switch (event) {
-        case FD_READ: socket->OnReceive(error); break;
-        case FD_WRITE: socket->OnSend(error); break;
-        case FD_OOB: socket->OnOutOfBandData(error); break;
-        case FD_ACCEPT: socket->OnAccept(error); break;
-        case FD_CONNECT: socket->OnConnect(error); break;
-        case FD_CLOSE: socket->OnClose(error); break;
-        default: break;
+        case FD_READ:
+            socket->OnReceive(error);
+            break;
+        case FD_WRITE:
+            socket->OnSend(error);
+            break;
+        case FD_OOB:
+            socket->OnOutOfBandData(error);
+            break;
+        case FD_ACCEPT:
+            socket->OnAccept(error);
+            break;
+        case FD_CONNECT:
+            socket->OnConnect(error);
+            break;
+        case FD_CLOSE:
+            socket->OnClose(error);
+            break;
+        default:
+            break;
         }
     }
 };
@@ -59,8 +76,7 @@ namespace {
 LRESULT CALLBACK SinkProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
     if (msg == WM_ASYNCSOCKET_NOTIFY) {
-        CAsyncSocketDispatch::Notify(static_cast<SOCKET>(wParam), WSAGETSELECTEVENT(lParam),
-                                     WSAGETSELECTERROR(lParam));
+        CAsyncSocketDispatch::Notify(static_cast<SOCKET>(wParam), WSAGETSELECTEVENT(lParam), WSAGETSELECTERROR(lParam));
         return 0;
     }
     return DefWindowProcA(hwnd, msg, wParam, lParam);
@@ -77,7 +93,9 @@ CAsyncSocket::CAsyncSocket() = default;
 
 CAsyncSocket::~CAsyncSocket()
 {
-    if (m_hSocket != INVALID_SOCKET) Close();
+    if (m_hSocket != INVALID_SOCKET) {
+        Close();
+    }
 }
 
 void CAsyncSocket::Register()
@@ -88,7 +106,9 @@ void CAsyncSocket::Register()
 void CAsyncSocket::Unregister()
 {
     auto it = t_state.sockets.find(m_hSocket);
-    if (it != t_state.sockets.end() && it->second == this) t_state.sockets.erase(it);
+    if (it != t_state.sockets.end() && it->second == this) {
+        t_state.sockets.erase(it);
+    }
 }
 
 CAsyncSocket* CAsyncSocket::FromHandle(SOCKET socket)
@@ -99,9 +119,13 @@ CAsyncSocket* CAsyncSocket::FromHandle(SOCKET socket)
 
 BOOL CAsyncSocket::Create(UINT socketPort, int socketType, long events, const char* socketAddress)
 {
-    if (m_hSocket != INVALID_SOCKET) return FALSE;
+    if (m_hSocket != INVALID_SOCKET) {
+        return FALSE;
+    }
     SOCKET s = socket(AF_INET, socketType, 0);
-    if (s == INVALID_SOCKET) return FALSE;
+    if (s == INVALID_SOCKET) {
+        return FALSE;
+    }
     if (!Attach(s, events)) {
         int error = WSAGetLastError();
         closesocket(s);
@@ -122,7 +146,9 @@ BOOL CAsyncSocket::Create(UINT socketPort, int socketType, long events, const ch
 
 BOOL CAsyncSocket::Attach(SOCKET socket, long events)
 {
-    if (socket == INVALID_SOCKET || m_hSocket != INVALID_SOCKET) return FALSE;
+    if (socket == INVALID_SOCKET || m_hSocket != INVALID_SOCKET) {
+        return FALSE;
+    }
     m_hSocket = socket;
     Register();
     return AsyncSelect(events);
@@ -142,7 +168,9 @@ SOCKET CAsyncSocket::Detach()
 BOOL CAsyncSocket::AsyncSelect(long events)
 {
     HWND window = SinkWindow();
-    if (!window || m_hSocket == INVALID_SOCKET) return FALSE;
+    if (!window || m_hSocket == INVALID_SOCKET) {
+        return FALSE;
+    }
     return WSAAsyncSelect(m_hSocket, window, WM_ASYNCSOCKET_NOTIFY, events) == 0;
 }
 
@@ -194,9 +222,13 @@ BOOL CAsyncSocket::Listen(int backlog)
 
 BOOL CAsyncSocket::Accept(CAsyncSocket& connected, SOCKADDR* address, int* addressLength)
 {
-    if (connected.m_hSocket != INVALID_SOCKET) return FALSE;
+    if (connected.m_hSocket != INVALID_SOCKET) {
+        return FALSE;
+    }
     SOCKET s = accept(m_hSocket, address, addressLength);
-    if (s == INVALID_SOCKET) return FALSE;
+    if (s == INVALID_SOCKET) {
+        return FALSE;
+    }
     // The accepted socket inherits this one's select events.
     connected.m_hSocket = s;
     connected.Register();
@@ -215,7 +247,9 @@ int CAsyncSocket::Send(const void* buffer, int length, int flags)
 
 void CAsyncSocket::Close()
 {
-    if (m_hSocket == INVALID_SOCKET) return;
+    if (m_hSocket == INVALID_SOCKET) {
+        return;
+    }
     Unregister();
     closesocket(m_hSocket);
     m_hSocket = INVALID_SOCKET;

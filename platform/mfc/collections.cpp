@@ -13,8 +13,9 @@ CMapStringToPtr::~CMapStringToPtr()
 unsigned CMapStringToPtr::HashKey(const char* key)
 {
     unsigned hash = 0;
-    for (const unsigned char* p = reinterpret_cast<const unsigned char*>(key ? key : ""); *p; ++p)
+    for (const unsigned char* p = reinterpret_cast<const unsigned char*>(key ? key : ""); *p; ++p) {
         hash = (hash << 5) + hash + *p;
+    }
     return hash;
 }
 
@@ -22,9 +23,14 @@ CMapStringToPtr::CAssoc* CMapStringToPtr::Find(const char* key, unsigned& bucket
 {
     unsigned hash = HashKey(key);
     bucket = hash % m_hashSize;
-    if (!m_table) return nullptr;
-    for (CAssoc* a = m_table[bucket]; a; a = a->next)
-        if (a->hash == hash && a->key == (key ? key : "")) return a;
+    if (!m_table) {
+        return nullptr;
+    }
+    for (CAssoc* a = m_table[bucket]; a; a = a->next) {
+        if (a->hash == hash && a->key == (key ? key : "")) {
+            return a;
+        }
+    }
     return nullptr;
 }
 
@@ -61,7 +67,9 @@ bool CMapStringToPtr::Lookup(const char* key, void*& value) const
 {
     unsigned bucket;
     CAssoc* a = Find(key, bucket);
-    if (!a) return false;
+    if (!a) {
+        return false;
+    }
     value = a->value;
     return true;
 }
@@ -70,7 +78,9 @@ void*& CMapStringToPtr::operator[](const char* key)
 {
     unsigned bucket;
     CAssoc* a = Find(key, bucket);
-    if (a) return a->value;
+    if (a) {
+        return a->value;
+    }
     if (!m_table) {
         m_table = new CAssoc*[m_hashSize];
         memset(m_table, 0, sizeof(CAssoc*) * m_hashSize);
@@ -90,9 +100,13 @@ void CMapStringToPtr::SetAt(const char* key, void* value)
 
 bool CMapStringToPtr::RemoveKey(const char* key)
 {
-    if (!m_table) return false;
+    if (!m_table) {
+        return false;
+    }
     unsigned bucket;
-    if (!Find(key, bucket)) return false;
+    if (!Find(key, bucket)) {
+        return false;
+    }
     for (CAssoc** link = &m_table[bucket]; *link; link = &(*link)->next) {
         if ((*link)->key == (key ? key : "")) {
             CAssoc* a = *link;
@@ -107,8 +121,11 @@ bool CMapStringToPtr::RemoveKey(const char* key)
 void CMapStringToPtr::RemoveAll()
 {
     if (m_table) {
-        for (unsigned i = 0; i < m_hashSize; ++i)
-            for (CAssoc* a = m_table[i]; a; a = a->next) a->~CAssoc();
+        for (unsigned i = 0; i < m_hashSize; ++i) {
+            for (CAssoc* a = m_table[i]; a; a = a->next) {
+                a->~CAssoc();
+            }
+        }
         delete[] m_table;
         m_table = nullptr;
     }
@@ -132,7 +149,9 @@ void CMapStringToPtr::GetNextAssoc(POSITION& pos, CString& key, void*& value) co
     unsigned bucket = 0;
     if (pos == BEFORE_START_POSITION) {
         a = nullptr;
-        for (bucket = 0; bucket < m_hashSize && !a; ++bucket) a = m_table[bucket];
+        for (bucket = 0; bucket < m_hashSize && !a; ++bucket) {
+            a = m_table[bucket];
+        }
     }
     if (!a) {
         pos = nullptr;
@@ -141,7 +160,10 @@ void CMapStringToPtr::GetNextAssoc(POSITION& pos, CString& key, void*& value) co
     key = a->key;
     value = a->value;
     CAssoc* next = a->next;
-    if (!next)
-        for (bucket = a->hash % m_hashSize + 1; bucket < m_hashSize && !next; ++bucket) next = m_table[bucket];
+    if (!next) {
+        for (bucket = a->hash % m_hashSize + 1; bucket < m_hashSize && !next; ++bucket) {
+            next = m_table[bucket];
+        }
+    }
     pos = reinterpret_cast<POSITION>(next);
 }

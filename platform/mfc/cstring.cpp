@@ -8,8 +8,9 @@
 
 CString::CString(const char* text, int length)
 {
-    if (text && length > 0)
+    if (text && length > 0) {
         m_text.assign(text, strnlen(text, static_cast<size_t>(length)));
+    }
 }
 
 void CString::FormatV(const char* format, va_list args)
@@ -48,36 +49,52 @@ void CString::AppendFormat(const char* format, ...)
 
 CString CString::Left(int count) const
 {
-    if (count <= 0) return CString();
+    if (count <= 0) {
+        return CString();
+    }
     return CString(m_text.substr(0, static_cast<size_t>(count)));
 }
 
 CString CString::Right(int count) const
 {
-    if (count <= 0) return CString();
+    if (count <= 0) {
+        return CString();
+    }
     size_t n = std::min(static_cast<size_t>(count), m_text.size());
     return CString(m_text.substr(m_text.size() - n));
 }
 
 CString CString::Mid(int first, int count) const
 {
-    if (first < 0) first = 0;
-    if (static_cast<size_t>(first) >= m_text.size()) return CString();
-    if (count < 0) return CString(m_text.substr(static_cast<size_t>(first)));
+    if (first < 0) {
+        first = 0;
+    }
+    if (static_cast<size_t>(first) >= m_text.size()) {
+        return CString();
+    }
+    if (count < 0) {
+        return CString(m_text.substr(static_cast<size_t>(first)));
+    }
     return CString(m_text.substr(static_cast<size_t>(first), static_cast<size_t>(count)));
 }
 
 int CString::Find(char ch, int start) const
 {
-    if (start < 0) start = 0;
+    if (start < 0) {
+        start = 0;
+    }
     size_t at = m_text.find(ch, static_cast<size_t>(start));
     return at == std::string::npos ? -1 : static_cast<int>(at);
 }
 
 int CString::Find(const char* sub, int start) const
 {
-    if (!sub) return -1;
-    if (start < 0) start = 0;
+    if (!sub) {
+        return -1;
+    }
+    if (start < 0) {
+        start = 0;
+    }
     size_t at = m_text.find(sub, static_cast<size_t>(start));
     return at == std::string::npos ? -1 : static_cast<int>(at);
 }
@@ -91,13 +108,17 @@ int CString::ReverseFind(char ch) const
 void CString::TrimLeft()
 {
     size_t n = 0;
-    while (n < m_text.size() && isspace(static_cast<unsigned char>(m_text[n]))) ++n;
+    while (n < m_text.size() && isspace(static_cast<unsigned char>(m_text[n]))) {
+        ++n;
+    }
     m_text.erase(0, n);
 }
 
 void CString::TrimRight()
 {
-    while (!m_text.empty() && isspace(static_cast<unsigned char>(m_text.back()))) m_text.pop_back();
+    while (!m_text.empty() && isspace(static_cast<unsigned char>(m_text.back()))) {
+        m_text.pop_back();
+    }
 }
 
 // ASCII only: GBK trail bytes may fall in 'A'..'Z' and must not change.
@@ -105,8 +126,13 @@ void CString::MakeLower()
 {
     for (size_t i = 0; i < m_text.size(); ++i) {
         unsigned char c = static_cast<unsigned char>(m_text[i]);
-        if (c >= 0x81 && i + 1 < m_text.size()) { ++i; continue; }
-        if (c >= 'A' && c <= 'Z') m_text[i] = static_cast<char>(c + 32);
+        if (c >= 0x81 && i + 1 < m_text.size()) {
+            ++i;
+            continue;
+        }
+        if (c >= 'A' && c <= 'Z') {
+            m_text[i] = static_cast<char>(c + 32);
+        }
     }
 }
 
@@ -114,8 +140,13 @@ void CString::MakeUpper()
 {
     for (size_t i = 0; i < m_text.size(); ++i) {
         unsigned char c = static_cast<unsigned char>(m_text[i]);
-        if (c >= 0x81 && i + 1 < m_text.size()) { ++i; continue; }
-        if (c >= 'a' && c <= 'z') m_text[i] = static_cast<char>(c - 32);
+        if (c >= 0x81 && i + 1 < m_text.size()) {
+            ++i;
+            continue;
+        }
+        if (c >= 'a' && c <= 'z') {
+            m_text[i] = static_cast<char>(c - 32);
+        }
     }
 }
 
@@ -131,15 +162,17 @@ int CString::CompareNoCase(const char* other) const
 
 char* CString::GetBuffer(int minLength)
 {
-    if (minLength > 0 && m_text.size() < static_cast<size_t>(minLength))
+    if (minLength > 0 && m_text.size() < static_cast<size_t>(minLength)) {
         m_text.resize(static_cast<size_t>(minLength), '\0');
+    }
     return m_text.data();
 }
 
 void CString::ReleaseBuffer(int newLength)
 {
-    if (newLength < 0)
+    if (newLength < 0) {
         m_text.resize(strnlen(m_text.c_str(), m_text.size()));
-    else if (static_cast<size_t>(newLength) <= m_text.size())
+    } else if (static_cast<size_t>(newLength) <= m_text.size()) {
         m_text.resize(static_cast<size_t>(newLength));
+    }
 }

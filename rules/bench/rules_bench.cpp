@@ -40,8 +40,7 @@ ClickData MakeClick(uint32_t seed)
     d.ledSuit = SUIT_HEARTS;
     // the player selects the hint's cards
     d.selection.assign(64, NO_CARD);
-    probe.SelectFollowCards(d.hand.data(), 64, d.selection.data(), d.ledSuit, n, d.lead.data(),
-                            d.t, d.l);
+    probe.SelectFollowCards(d.hand.data(), 64, d.selection.data(), d.ledSuit, n, d.lead.data(), d.t, d.l);
     return d;
 }
 
@@ -50,8 +49,7 @@ void Click(CRuleTable& table, const ClickData& d)
 {
     int out[64];
     int type = table.GetLeadType(d.selection.data(), 64, d.t, d.l);
-    BOOL ok = table.CheckFollow(d.hand.data(), 64, d.selection.data(), 4, d.ledSuit, 4,
-                                d.lead.data(), d.t, d.l);
+    BOOL ok = table.CheckFollow(d.hand.data(), 64, d.selection.data(), 4, d.ledSuit, 4, d.lead.data(), d.t, d.l);
     table.SelectFollowCards(d.hand.data(), 64, out, d.ledSuit, 4, d.lead.data(), d.t, d.l);
     benchmark::DoNotOptimize(type);
     benchmark::DoNotOptimize(ok);
@@ -103,7 +101,7 @@ void BM_HeadlessHands(benchmark::State& state)
     }
     state.SetItemsProcessed(state.iterations());
     state.counters["hands/s"] =
-        benchmark::Counter((double)state.iterations(), benchmark::Counter::kIsRate);
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_HeadlessHands)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 

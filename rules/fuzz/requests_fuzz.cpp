@@ -85,15 +85,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     Input in{data, size, 0};
     CRuleTable t;
-    t.SetRandomSeed((uint32_t)in.Int());
+    t.SetRandomSeed(static_cast<uint32_t>(in.Int()));
     for (int c = 0; c < 4; ++c) {
         FuzzPlayer* player = new FuzzPlayer;
         player->nUserId = 10 + c;
         t.SeatPlayer(c, player);
     }
     int failed = -1;
-    if (t.StartGame(&failed, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, -1000000, 1000000, 1000000,
-                    1000000) != 1)
+    if (t.StartGame(&failed, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, -1000000, 1000000, 1000000, 1000000) != 1)
         abort();
     unsigned char record[8480];
     int playing = 0;
@@ -150,9 +149,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         case 5: {
             int chair = in.Int();
             int noHand = in.Byte() & 1;
-            t.FillTableData(record, (int)sizeof(TableSnapshotInfo), chair, noHand);
-            t.FillGameStart(record, (int)sizeof(GameStartInfo), chair, noHand);
-            t.FillState(record, (int)sizeof(record), chair, noHand);
+            t.FillTableData(record, static_cast<int>(sizeof(TableSnapshotInfo)), chair, noHand);
+            t.FillGameStart(record, static_cast<int>(sizeof(GameStartInfo)), chair, noHand);
+            t.FillState(record, static_cast<int>(sizeof(record)), chair, noHand);
             break;
         }
         case 6: {
@@ -160,8 +159,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             std::memset(&result, 0, sizeof(result));
             t.FillResult(&result, 0, 0);
             t.EndGame(&result, 0);
-            t.StartGame(&failed, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, -1000000, 1000000, 1000000,
-                        1000000);
+            t.StartGame(&failed, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, -1000000, 1000000, 1000000, 1000000);
             break;
         }
         case 7: {
@@ -176,8 +174,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             t.GetListSuit(play, n, trump, level);
             t.IsThrowSafe(play, hand, n, trump, level);
             int ledSuit = t.GetPlaySuit(lead[0], trump, level);
-            t.CheckFollow(hand, n, play, CountValid(play, n), ledSuit, CountValid(lead, n), lead,
-                          trump, level);
+            t.CheckFollow(hand, n, play, CountValid(play, n), ledSuit, CountValid(lead, n), lead, trump, level);
             t.SelectFollowCards(hand, n, out, ledSuit, in.Byte() % 70, lead, trump, level);
             break;
         }
@@ -186,16 +183,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             int hand[PLAY_LIST_LEN], lead[PLAY_LIST_LEN], out[PLAY_LIST_LEN];
             in.Record(reinterpret_cast<unsigned char*>(hand), sizeof(hand));
             in.Record(reinterpret_cast<unsigned char*>(lead), sizeof(lead));
-            CRuleTable pattern(kobu_config::TableId, kobu_config::DepositBase,
-                               kobu_config::DepositFactor, 4,
-                               kobu_config::RuleFlags | RULE_FOLLOW_PATTERN | RULE_ACE_TWO_WRAP,
-                               0, 3, 162, 3, 45, 6, 59, 14, 17, kobu_config::TractorLengths, 30,
-                               4, 2, 400, 0, 100, 5, 40, 60, 120, 1, 13);
-            pattern.SelectFollowCards(hand, PLAY_LIST_LEN, out, SUIT_HEARTS, wanted, lead,
-                                      SUIT_SPADES, 7);
-            pattern.CheckFollow(hand, PLAY_LIST_LEN, out, CountValid(out, PLAY_LIST_LEN),
-                                SUIT_HEARTS, CountValid(lead, PLAY_LIST_LEN), lead, SUIT_SPADES,
-                                7);
+            CRuleTable pattern(kobu_config::TableId, kobu_config::DepositBase, kobu_config::DepositFactor, 4,
+                               kobu_config::RuleFlags | RULE_FOLLOW_PATTERN | RULE_ACE_TWO_WRAP, 0, 3, 162, 3, 45, 6,
+                               59, 14, 17, kobu_config::TractorLengths, 30, 4, 2, 400, 0, 100, 5, 40, 60, 120, 1, 13);
+            pattern.SelectFollowCards(hand, PLAY_LIST_LEN, out, SUIT_HEARTS, wanted, lead, SUIT_SPADES, 7);
+            pattern.CheckFollow(hand, PLAY_LIST_LEN, out, CountValid(out, PLAY_LIST_LEN), SUIT_HEARTS,
+                                CountValid(lead, PLAY_LIST_LEN), lead, SUIT_SPADES, 7);
             break;
         }
         }
@@ -203,7 +196,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         playing += (t.dwTableFlags & TABLE_PLAYING) ? 1 : 0;
     }
     if (getenv("RULES_FUZZ_TRACE"))
-        fprintf(stderr, "steps in play: %d, game %d, trick plays %d\n", playing, t.nGameNumber,
-                t.nPlaysInTrick);
+        fprintf(stderr, "steps in play: %d, game %d, trick plays %d\n", playing, t.nGameNumber, t.nPlaysInTrick);
     return 0;
 }

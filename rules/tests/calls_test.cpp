@@ -79,16 +79,17 @@ TEST(CallTrump, SequencesDecideTrumpAndBanker)
         auto last = CallRequest(3, 0, 0, 0);
         table.CallTrump(last.data());
         ASSERT_EQ(table.DecideTrump(), 1) << seq.name;
-        if (seq.trump >= 0)
+        if (seq.trump >= 0) {
             EXPECT_EQ(table.nTrumpSuit, seq.trump) << seq.name;
-        else
+        } else {
             EXPECT_TRUE(table.nTrumpSuit >= 0 && table.nTrumpSuit < 4) << seq.name;
+        }
         EXPECT_EQ(table.nBanker, seq.banker) << seq.name;
         EXPECT_EQ(table.Teams[seq.banker], 0) << seq.name;
         EXPECT_EQ(table.Teams[(seq.banker + 2) % 4], 0) << seq.name;
         EXPECT_EQ(table.Teams[(seq.banker + 1) % 4], 1) << seq.name;
         EXPECT_EQ(table.GetCurrentChair(), seq.banker) << seq.name;
-        EXPECT_EQ(table.dwTableFlags & (TABLE_CALLING | TABLE_BURYING), (DWORD)TABLE_BURYING);
+        EXPECT_EQ(table.dwTableFlags & (TABLE_CALLING | TABLE_BURYING), static_cast<DWORD>(TABLE_BURYING));
         // the banker took the six bottom cards
         EXPECT_EQ(table.GetCardOwner(Card(H, 4)), seq.banker) << seq.name;
         EXPECT_EQ(table.GetCardState(Card(H, 4)), CARD_HELD) << seq.name;
@@ -156,7 +157,7 @@ TEST(Bottom, BuryChecksTheCardsAndStartsPlay)
     EXPECT_EQ(table.GetCardState(Card(S, 1)), CARD_BURIED);
     EXPECT_EQ(table.Bottom[1], Card(S, 1));
     EXPECT_EQ(table.Bottom[6], -1);
-    EXPECT_EQ(table.dwTableFlags & (TABLE_BURYING | TABLE_PLAYING), (DWORD)TABLE_PLAYING);
+    EXPECT_EQ(table.dwTableFlags & (TABLE_BURYING | TABLE_PLAYING), static_cast<DWORD>(TABLE_PLAYING));
     EXPECT_EQ(table.GetCurrentChair(), 3);
     EXPECT_EQ(table.GetBottomPoints(table.Bottom), 5 + 10);  // heart "5", club "K"
     EXPECT_EQ(table.GetBottomMultiplier(), 2);
@@ -169,7 +170,10 @@ TEST(Bottom, BuryChecksTheCardsAndStartsPlay)
 
 namespace {
 
-YatLogTime LogClock() { return {2012, 3, 2, 9, 5, 7}; }
+YatLogTime LogClock()
+{
+    return {2012, 3, 2, 9, 5, 7};
+}
 
 // Refused calls write their line to the daily log.
 TEST(CallTrump, RefusalsAreLogged)
@@ -182,9 +186,9 @@ TEST(CallTrump, RefusalsAreLogged)
     CRuleTable table;
     SetUpCalls(table);
     auto first = CallRequest(1, C, 1, 1);
-    auto counter = CallRequest(0, D, 1, 1);   // one card against one: L1
-    auto again = CallRequest(1, C, 1, 2);     // adding to its own call: L2
-    auto other = CallRequest(1, D, 1, 2);     // countering its own call: L3
+    auto counter = CallRequest(0, D, 1, 1);  // one card against one: L1
+    auto again = CallRequest(1, C, 1, 2);    // adding to its own call: L2
+    auto other = CallRequest(1, D, 1, 2);    // countering its own call: L3
     EXPECT_EQ(table.CallTrump(first.data()), 1);
     EXPECT_EQ(table.CallTrump(counter.data()), 0);
     EXPECT_EQ(table.CallTrump(again.data()), 0);

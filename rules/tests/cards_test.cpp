@@ -16,20 +16,20 @@ struct CodeCase {
 };
 
 const CodeCase kCodeCases[] = {
-    {0, 0, 1, 1, {0, 13, 26}},            // diamond "2"
-    {2, 0, 3, 3, {2, 15, 28}},            // diamond "4", first copy
-    {15, 0, 3, 3, {2, 15, 28}},           // second copy
-    {28, 0, 3, 3, {2, 15, 28}},           // third copy
-    {3, 0, 4, 4, {3, 16, 29}},            // diamond "5"
-    {38, 0, 13, 13, {12, 25, 38}},        // diamond "A", third copy
-    {39, 1, 1, 15, {39, 52, 65}},         // club "2"
-    {81, 2, 4, 32, {81, 94, 107}},        // heart "5"
+    {0, 0, 1, 1, {0, 13, 26}},      // diamond "2"
+    {2, 0, 3, 3, {2, 15, 28}},      // diamond "4", first copy
+    {15, 0, 3, 3, {2, 15, 28}},     // second copy
+    {28, 0, 3, 3, {2, 15, 28}},     // third copy
+    {3, 0, 4, 4, {3, 16, 29}},      // diamond "5"
+    {38, 0, 13, 13, {12, 25, 38}},  // diamond "A", third copy
+    {39, 1, 1, 15, {39, 52, 65}},   // club "2"
+    {81, 2, 4, 32, {81, 94, 107}},  // heart "5"
     {94, 2, 4, 32, {81, 94, 107}},
     {107, 2, 4, 32, {81, 94, 107}},
-    {117, 3, 1, 43, {117, 130, 143}},     // spade "2"
-    {155, 3, 13, 55, {129, 142, 155}},    // spade "A", third copy
-    {156, 4, 1, 57, {156, 158, 160}},     // small joker
-    {157, 4, 2, 58, {157, 159, 161}},     // big joker
+    {117, 3, 1, 43, {117, 130, 143}},   // spade "2"
+    {155, 3, 13, 55, {129, 142, 155}},  // spade "A", third copy
+    {156, 4, 1, 57, {156, 158, 160}},   // small joker
+    {157, 4, 2, 58, {157, 159, 161}},   // big joker
     {158, 4, 1, 57, {156, 158, 160}},
     {160, 4, 1, 57, {156, 158, 160}},
     {161, 4, 2, 58, {157, 159, 161}},
@@ -54,7 +54,9 @@ TEST(CardVocabulary, CodeToSuitRankFaceAndCopies)
         int copies[3] = {-9, -9, -9};
         int n = GetCardCopies(c.code, copies);
         ASSERT_EQ(static_cast<int>(c.copies.size()), n);
-        for (int k = 0; k < n; ++k) EXPECT_EQ(c.copies[static_cast<size_t>(k)], copies[k]);
+        for (int k = 0; k < n; ++k) {
+            EXPECT_EQ(c.copies[static_cast<size_t>(k)], copies[k]);
+        }
     }
 }
 
@@ -83,9 +85,11 @@ TEST(CardVocabulary, EveryFaceHasThreeCodesInItsSuitBlock)
 TEST(CardVocabulary, CardCodeFromSuitAndRankIsTheLowestCopy)
 {
     CRuleTable table;
-    struct { int suit, rank, code; } cases[] = {
-        {0, 1, 0}, {0, 13, 12}, {2, 4, 81}, {3, 13, 129}, {4, 1, 156}, {4, 2, 157},
-        {4, 3, -1}, {0, 0, -1}, {0, 14, -1}, {5, 1, -1}, {-1, 1, -1},
+    struct {
+        int suit, rank, code;
+    } cases[] = {
+        {0, 1, 0},  {0, 13, 12}, {2, 4, 81},  {3, 13, 129}, {4, 1, 156}, {4, 2, 157},
+        {4, 3, -1}, {0, 0, -1},  {0, 14, -1}, {5, 1, -1},   {-1, 1, -1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.suit * 100 + c.rank);
@@ -105,7 +109,7 @@ TEST(CardVocabulary, CountsSkipEmptyAndInvalidPlaces)
     EXPECT_EQ(4, table.GetCountsTotal(counts));
     EXPECT_EQ(3, table.CountFaces(counts));
     EXPECT_EQ(3, table.GetFirstFace(counts));
-    EXPECT_EQ(2, table.GetCountsTotalShort(counts));   // faces below 17 only
+    EXPECT_EQ(2, table.GetCountsTotalShort(counts));  // faces below 17 only
     EXPECT_EQ(1, table.CountFacesShort(counts));
     EXPECT_EQ(2, table.GetCount(counts, 3));
     EXPECT_EQ(0, table.GetCount(counts, 64));
@@ -125,7 +129,9 @@ TEST(CardVocabulary, SelectByCountsTakesEveryCardOfANamedFace)
     int out[6];
     EXPECT_EQ(4, table.SelectByCounts(counts, list, 6, out));
     int expected[6] = {15, 2, 81, 94, -1, -1};  // ascending face order, list order within a face
-    for (int i = 0; i < 6; ++i) EXPECT_EQ(expected[i], out[i]) << i;
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_EQ(expected[i], out[i]) << i;
+    }
 }
 
 TEST(CardVocabulary, MaskedEqualIgnoresTheMaskBits)
@@ -171,9 +177,11 @@ TEST(CardVocabulary, ConfigurationOfThisGame)
 
 TEST(CardVocabulary, NullTractorTableLeavesNoTractors)
 {
-    CRuleTable table(-1, -1, 1, 4, 0, 0, 3, 162, 3, 45, 6, 59, 14, 17, nullptr, 30, 4, 2, 400, 0,
-                     100, 5, 40, 60, 120, 1, 13);
-    for (int k = 0; k < 16; ++k) EXPECT_EQ(0, table.TractorLengths[k]);
+    CRuleTable table(-1, -1, 1, 4, 0, 0, 3, 162, 3, 45, 6, 59, 14, 17, nullptr, 30, 4, 2, 400, 0, 100, 5, 40, 60, 120,
+                     1, 13);
+    for (int k = 0; k < 16; ++k) {
+        EXPECT_EQ(0, table.TractorLengths[k]);
+    }
 }
 
 }  // namespace

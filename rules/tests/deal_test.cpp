@@ -37,7 +37,9 @@ TEST(Deal, FromAGivenDeckOrder)
     for (int c = 0; c < 4; ++c) {
         std::vector<int> hand = HandOf(table, c);
         ASSERT_EQ(39u, hand.size()) << c;
-        for (int r = 0; r < 39; ++r) EXPECT_EQ(firstOf[c] + 4 * r, hand[static_cast<size_t>(r)]);
+        for (int r = 0; r < 39; ++r) {
+            EXPECT_EQ(firstOf[c] + 4 * r, hand[static_cast<size_t>(r)]);
+        }
     }
     for (int i = 0; i < 6; ++i) {
         EXPECT_EQ(156 + i, table.Bottom[i]);
@@ -59,10 +61,12 @@ TEST(Deal, StartPositionWrapsRoundTheDeck)
     table.nDealStartValue = 10;
     table.Deal();
     EXPECT_EQ(0, table.GetCardOwner(10));
-    EXPECT_EQ(0, table.GetCardOwner(0));   // chair 0's last card: place 10 + 4 * 38 wraps to 0
+    EXPECT_EQ(0, table.GetCardOwner(0));  // chair 0's last card: place 10 + 4 * 38 wraps to 0
     EXPECT_EQ(1, table.GetCardOwner(3));
     EXPECT_EQ(39, table.GetHandCount(1));
-    for (int i = 0; i < 6; ++i) EXPECT_EQ(4 + i, table.Bottom[i]);
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_EQ(4 + i, table.Bottom[i]);
+    }
 }
 
 TEST(Deal, RefusedWithoutADeckOrAFirstChair)
@@ -86,9 +90,13 @@ TEST(Deal, AGivenDealLaidOutAndDealtBack)
     RandomPermutation(rng, order, 162, 0);
     for (int c = 0; c < 4; ++c) {
         FillMinusOne(hands[c], 45);
-        for (int r = 0; r < 39; ++r) hands[c][r] = order[static_cast<size_t>(c * 39 + r)];
+        for (int r = 0; r < 39; ++r) {
+            hands[c][r] = order[static_cast<size_t>(c * 39 + r)];
+        }
     }
-    for (int i = 0; i < 6; ++i) bottom[i] = order[static_cast<size_t>(156 + i)];
+    for (int i = 0; i < 6; ++i) {
+        bottom[i] = order[static_cast<size_t>(156 + i)];
+    }
     EXPECT_EQ(162, table.BuildDeck(hands, bottom));
     EXPECT_TRUE(table.VerifyDeck());
     EXPECT_EQ(0, table.DealList[0].nAux);
@@ -101,14 +109,16 @@ TEST(Deal, AGivenDealLaidOutAndDealtBack)
         std::sort(given.begin(), given.end());
         EXPECT_EQ(given, hand) << c;
     }
-    for (int i = 0; i < 6; ++i) EXPECT_EQ(bottom[i], table.Bottom[i]);
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_EQ(bottom[i], table.Bottom[i]);
+    }
 }
 
 TEST(Deal, VerifyDeckFindsAMissingOrDoubledCard)
 {
     CRuleTable table;
     std::vector<int> order = IdentityDeck();
-    order[5] = 6;   // face of 6 three copies plus one, face of 5 one short
+    order[5] = 6;  // face of 6 three copies plus one, face of 5 one short
     table.BuildDeckFrom(order);
     EXPECT_FALSE(table.VerifyDeck());
     CRuleTable shortDeck;
@@ -144,7 +154,9 @@ TEST_F(TestDeck, RecordThenReplayGivesTheSameDeal)
     EXPECT_EQ(7, recorder.TestDeckValue("Banker", 7));
     std::string text = ReadWholeFile(path);
     std::string total;
-    for (int v : order) total += std::to_string(v) + "|";
+    for (int v : order) {
+        total += std::to_string(v) + "|";
+    }
     EXPECT_EQ("[Card]\r\nTotal=" + total + "\r\nBanker=7\r\n", text);
     recorder.BuildDeckFrom(order);
     recorder.nFirstDealChair = 2;
@@ -164,8 +176,12 @@ TEST_F(TestDeck, RecordThenReplayGivesTheSameDeal)
     player.BuildDeckFrom(other);
     player.nFirstDealChair = 2;
     player.Deal();
-    for (int c = 0; c < 4; ++c) EXPECT_EQ(HandOf(recorder, c), HandOf(player, c)) << c;
-    for (int i = 0; i < 6; ++i) EXPECT_EQ(recorder.Bottom[i], player.Bottom[i]);
+    for (int c = 0; c < 4; ++c) {
+        EXPECT_EQ(HandOf(recorder, c), HandOf(player, c)) << c;
+    }
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_EQ(recorder.Bottom[i], player.Bottom[i]);
+    }
     // Replaying does not write.
     EXPECT_EQ(std::string::npos, ReadWholeFile(path).find("Missing"));
 }
@@ -186,7 +202,7 @@ TEST_F(TestDeck, ShortOrBadTotalChangesOnlyWhatItNames)
     order = IdentityDeck();
     EXPECT_EQ(5, table.ApplyTestDeck(order));
     EXPECT_EQ(5, order[0]);
-    EXPECT_EQ(1, order[1]);    // 999 is not a card
+    EXPECT_EQ(1, order[1]);  // 999 is not a card
     EXPECT_EQ(2, order[2]);
     EXPECT_EQ(3, order[3]);
     EXPECT_EQ(161, order[4]);
@@ -194,14 +210,16 @@ TEST_F(TestDeck, ShortOrBadTotalChangesOnlyWhatItNames)
     ASSERT_TRUE(IniWriteString("Card", "Total", "12abc| 9 |||4", path.c_str()));
     order = IdentityDeck();
     EXPECT_EQ(5, table.ApplyTestDeck(order));
-    EXPECT_EQ(0, order[0]);    // not a number as a whole
+    EXPECT_EQ(0, order[0]);  // not a number as a whole
     EXPECT_EQ(9, order[1]);
-    EXPECT_EQ(2, order[2]);    // empty places
+    EXPECT_EQ(2, order[2]);  // empty places
     EXPECT_EQ(4, order[4]);
 
     // Far more numbers than cards: only the first 162 are read.
     std::string many;
-    for (int i = 0; i < 600; ++i) many += "7|";
+    for (int i = 0; i < 600; ++i) {
+        many += "7|";
+    }
     ASSERT_TRUE(IniWriteString("Card", "Total", many.c_str(), path.c_str()));
     order = IdentityDeck();
     EXPECT_EQ(162, table.ApplyTestDeck(order));
@@ -216,14 +234,18 @@ protected:
     {
         table.BuildDeckFrom(IdentityDeck());
         table.nFirstDealChair = 0;
-        table.Deal();   // chair 0 holds 0, 4, 8, ...; chair 3 holds 1, 5, ...
+        table.Deal();  // chair 0 holds 0, 4, 8, ...; chair 3 holds 1, 5, ...
     }
     CRuleTable table;
 };
 
 TEST_F(Hands, HoldingChecks)
 {
-    struct { std::vector<int> list; int expected; const char* what; } cases[] = {
+    struct {
+        std::vector<int> list;
+        int expected;
+        const char* what;
+    } cases[] = {
         {{0, 4, 8}, 1, "held cards"},
         {{-1, 0, -1, 152}, 1, "held cards between empty places"},
         {{0, 0}, 0, "one card twice"},
@@ -234,8 +256,7 @@ TEST_F(Hands, HoldingChecks)
         {{0, -5}, 0, "a negative code"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(c.expected, table.HoldsAll(0, c.list.data(), static_cast<int>(c.list.size())))
-            << c.what;
+        EXPECT_EQ(c.expected, table.HoldsAll(0, c.list.data(), static_cast<int>(c.list.size()))) << c.what;
     }
     int play[64];
     FillMinusOne(play, 64);
@@ -264,14 +285,19 @@ TEST_F(Hands, CardStatesAndMoves)
     EXPECT_EQ(-1, table.FindCardOfFace(14));
     EXPECT_EQ(-1, table.FindCardOfFace(70));
 
-    struct { int card, newOwner, expected; const char* what; } moves[] = {
+    struct {
+        int card, newOwner, expected;
+        const char* what;
+    } moves[] = {
         {4, 0, 0, "already the new owner's"},
         {156, 1, 0, "a bottom card is not held"},
         {4, 9, 0, "no such chair"},
         {300, 1, 0, "not a card"},
         {4, 1, 1, "held card to another chair"},
     };
-    for (const auto& m : moves) EXPECT_EQ(m.expected, table.MoveCard(m.card, m.newOwner)) << m.what;
+    for (const auto& m : moves) {
+        EXPECT_EQ(m.expected, table.MoveCard(m.card, m.newOwner)) << m.what;
+    }
     EXPECT_EQ(1, table.GetCardOwner(4));
     EXPECT_EQ(38, table.GetHandCount(0));
     EXPECT_EQ(40, table.GetHandCount(1));
@@ -283,7 +309,7 @@ TEST_F(Hands, CardStatesAndMoves)
     EXPECT_EQ(2, table.RemovePlayedCards(0, played));
     EXPECT_EQ(CARD_PLAYED, table.GetCardState(8));
     EXPECT_EQ(36, table.GetHandCount(0));
-    EXPECT_EQ(0, table.MoveCard(8, 1));   // a played card stays where it is
+    EXPECT_EQ(0, table.MoveCard(8, 1));  // a played card stays where it is
     EXPECT_FALSE(table.IsHeldBy(0, 8));
 
     EXPECT_EQ(CARD_HELD, table.SetCardState(16, CARD_BURIED));
@@ -297,7 +323,7 @@ TEST_F(Hands, CardStatesAndMoves)
     EXPECT_EQ(1, table.DecHandCountOfCard(0, 0));
     EXPECT_EQ(before - 1, table.HandCounts[0][face0]);
     EXPECT_EQ(1, table.IncHandCountOfCard(0, 0));
-    EXPECT_EQ(0, table.DecHandCountOfCard(1, 0));   // chair 1 has none of that face
+    EXPECT_EQ(0, table.DecHandCountOfCard(1, 0));  // chair 1 has none of that face
     EXPECT_EQ(0, table.DecHandCount(0, 500));
     EXPECT_EQ(0, table.IncHandCount(9, 0));
 }
@@ -307,13 +333,13 @@ TEST_F(Hands, TakeCardsByCounts)
     int counts[64] = {0};
     // Chair 0 holds one diamond "2" (card 0; the copies 13 and 26 are others').
     counts[GetCardFaceOf(0)] = 2;
-    counts[GetCardFaceOf(8)] = 1;   // the diamond "10"
+    counts[GetCardFaceOf(8)] = 1;  // the diamond "10"
     int out[64];
     EXPECT_EQ(2, table.TakeCardsByCounts(counts, out, 0));
     EXPECT_EQ(0, out[0]);
     EXPECT_EQ(8, out[1]);
     EXPECT_EQ(-1, out[2]);
-    EXPECT_EQ(CARD_HELD, table.GetCardState(0));   // the table's own list is untouched
+    EXPECT_EQ(CARD_HELD, table.GetCardState(0));  // the table's own list is untouched
     EXPECT_EQ(0, table.TakeCardsByCounts(counts, out, 8));
 
     CDealList copy;
@@ -340,7 +366,7 @@ TEST(Bidding, RisingBidsEndAtTheTopOrAfterARound)
     EXPECT_EQ(0, bid(1, 1, 0));
     EXPECT_EQ(1, bid(0, 0, 150));
     EXPECT_EQ(150, table.nCurrentBid);
-    EXPECT_EQ(0, table.nBanker);      // ties go to the later bid
+    EXPECT_EQ(0, table.nBanker);  // ties go to the later bid
     EXPECT_EQ(4, table.nBidCount);
     table.SetTableFlags(TABLE_BIDDING);
     EXPECT_EQ(1, table.EndBidding());
@@ -399,8 +425,10 @@ TEST(Bidding, FallingBidsAndBadRequests)
     EXPECT_EQ(0, atOnce.PlaceBid(nullptr, &ended));
     CRuleTable full;
     int pass[6] = {0, 0, 0, 1, 1, 0};
-    for (int i = 0; i < 32; ++i) EXPECT_EQ(1, full.PlaceBid(pass, &ended));
-    EXPECT_EQ(0, full.PlaceBid(pass, &ended));   // the list holds 32 bids
+    for (int i = 0; i < 32; ++i) {
+        EXPECT_EQ(1, full.PlaceBid(pass, &ended));
+    }
+    EXPECT_EQ(0, full.PlaceBid(pass, &ended));  // the list holds 32 bids
     EXPECT_EQ(32, full.nBidCount);
 }
 

@@ -17,13 +17,19 @@ const int S = SUIT_SPADES, H = SUIT_HEARTS, D = SUIT_DIAMONDS, C = SUIT_CLUBS;
 // The follower's hands: hearts as triples, pairs and singles, or none.
 std::vector<int> HeartsMixed()
 {
-    return {Card(H, 1), Card(H, 1, 1), Card(H, 1, 2),  // triple "2"
-            Card(H, 9), Card(H, 9, 1),                  // pair "10"
+    return {Card(H, 1),  Card(H, 1, 1), Card(H, 1, 2),  // triple "2"
+            Card(H, 9),  Card(H, 9, 1),                 // pair "10"
             Card(H, 12),                                // single "K"
-            Card(S, 5), Card(C, 3), Card(D, 9), BigJoker(0)};
+            Card(S, 5),  Card(C, 3),    Card(D, 9),    BigJoker(0)};
 }
-std::vector<int> OneHeart() { return {Card(S, 5), Card(H, 11), Card(C, 3), Card(D, 9), Card(D, 9, 1)}; }
-std::vector<int> NoHearts() { return {Card(S, 5), Card(C, 3), Card(D, 9), Card(D, 9, 1), Card(H, 4)}; }
+std::vector<int> OneHeart()
+{
+    return {Card(S, 5), Card(H, 11), Card(C, 3), Card(D, 9), Card(D, 9, 1)};
+}
+std::vector<int> NoHearts()
+{
+    return {Card(S, 5), Card(C, 3), Card(D, 9), Card(D, 9, 1), Card(H, 4)};
+}
 
 struct FollowCase {
     const char* name;
@@ -48,14 +54,26 @@ TEST(CheckFollow, VerdictTable)
         {"the only heart kept back", pairLead, OneHeart(), {Card(D, 9), Card(D, 9, 1)}, 0},
         {"no hearts: any two", pairLead, NoHearts(), {Card(C, 3), Card(S, 5)}, 1},
         {"heart 5 is a trump, not a heart", pairLead, NoHearts(), {Card(H, 4), Card(D, 9)}, 1},
-        {"four hearts of six to a tractor", tractorLead, HeartsMixed(),
-         {Card(H, 1), Card(H, 9), Card(H, 9, 1), Card(H, 12)}, 1},
-        {"six hearts held, a spade given", tractorLead, HeartsMixed(),
-         {Card(H, 1), Card(H, 9), Card(H, 12), Card(S, 5)}, 0},
-        {"a 2-heart hand gives both and two others", tractorLead, {Card(H, 3), Card(H, 5), Card(C, 1), Card(C, 2), Card(D, 1)},
-         {Card(H, 3), Card(H, 5), Card(C, 1), Card(D, 1)}, 1},
-        {"a 2-heart hand giving one", tractorLead, {Card(H, 3), Card(H, 5), Card(C, 1), Card(C, 2), Card(D, 1)},
-         {Card(H, 3), Card(C, 2), Card(C, 1), Card(D, 1)}, 0},
+        {"four hearts of six to a tractor",
+         tractorLead,
+         HeartsMixed(),
+         {Card(H, 1), Card(H, 9), Card(H, 9, 1), Card(H, 12)},
+         1},
+        {"six hearts held, a spade given",
+         tractorLead,
+         HeartsMixed(),
+         {Card(H, 1), Card(H, 9), Card(H, 12), Card(S, 5)},
+         0},
+        {"a 2-heart hand gives both and two others",
+         tractorLead,
+         {Card(H, 3), Card(H, 5), Card(C, 1), Card(C, 2), Card(D, 1)},
+         {Card(H, 3), Card(H, 5), Card(C, 1), Card(D, 1)},
+         1},
+        {"a 2-heart hand giving one",
+         tractorLead,
+         {Card(H, 3), Card(H, 5), Card(C, 1), Card(C, 2), Card(D, 1)},
+         {Card(H, 3), Card(C, 2), Card(C, 1), Card(D, 1)},
+         0},
         {"trump lead: the heart 5 must follow", trumpLead, NoHearts(), {Card(H, 4), Card(S, 5)}, 1},
         {"trump lead: trumps kept back", trumpLead, NoHearts(), {Card(H, 4), Card(C, 3)}, 0},
         {"trump lead: the joker is a trump", trumpLead, HeartsMixed(), {BigJoker(0), Card(S, 5)}, 1},
@@ -64,8 +82,8 @@ TEST(CheckFollow, VerdictTable)
     for (const FollowCase& c : cases) {
         std::vector<int> lead = List(c.lead), hand = List(c.hand), play = List(c.play);
         int ledSuit = table.GetPlaySuit(c.lead[0], T, L);
-        EXPECT_EQ(table.CheckFollow(hand.data(), 64, play.data(), (int)c.play.size(), ledSuit,
-                                    (int)c.lead.size(), lead.data(), T, L),
+        EXPECT_EQ(table.CheckFollow(hand.data(), 64, play.data(), static_cast<int>(c.play.size()), ledSuit,
+                                    static_cast<int>(c.lead.size()), lead.data(), T, L),
                   c.verdict)
             << c.name;
     }
@@ -106,29 +124,31 @@ void RunHintProperty(CRuleTable& table, uint32_t seed, int rounds)
     std::iota(deck.begin(), deck.end(), 0);
     for (int round = 0; round < rounds; ++round) {
         std::shuffle(deck.begin(), deck.end(), rng);
-        int t = (int)(rng() % 5);
-        int l = 1 + (int)(rng() % 13);
-        int handSize = 10 + (int)(rng() % 36);
+        int t = static_cast<int>(rng() % 5);
+        int l = 1 + static_cast<int>(rng() % 13);
+        int handSize = 10 + static_cast<int>(rng() % 36);
         std::vector<int> hand(deck.begin(), deck.begin() + handSize);
         // the lead: up to 8 cards of one effective suit from the rest
         int suit = table.GetPlaySuit(deck[handSize], t, l);
-        int leadSize = 1 + (int)(rng() % 8);
+        int leadSize = 1 + static_cast<int>(rng() % 8);
         std::vector<int> lead;
-        for (int i = handSize; i < 162 && (int)lead.size() < leadSize; ++i)
-            if (table.GetPlaySuit(deck[i], t, l) == suit)
+        for (int i = handSize; i < 162 && static_cast<int>(lead.size()) < leadSize; ++i) {
+            if (table.GetPlaySuit(deck[i], t, l) == suit) {
                 lead.push_back(deck[i]);
+            }
+        }
         std::vector<int> handList = List(hand), leadList = List(lead);
         int out[64];
-        table.SelectFollowCards(handList.data(), 64, out, suit, (int)lead.size(), leadList.data(), t, l);
-        ASSERT_EQ(CountValid(out, 64), (int)lead.size()) << "round " << round;
+        table.SelectFollowCards(handList.data(), 64, out, suit, static_cast<int>(lead.size()), leadList.data(), t, l);
+        ASSERT_EQ(CountValid(out, 64), static_cast<int>(lead.size())) << "round " << round;
         ASSERT_TRUE(AllDistinct(out, 64));
         for (int i = 0; i < 64; ++i) {
             if (out[i] >= 0) {
                 ASSERT_TRUE(std::find(hand.begin(), hand.end(), out[i]) != hand.end());
             }
         }
-        ASSERT_TRUE(table.CheckFollow(handList.data(), 64, out, (int)lead.size(), suit,
-                                      (int)lead.size(), leadList.data(), t, l))
+        ASSERT_TRUE(table.CheckFollow(handList.data(), 64, out, static_cast<int>(lead.size()), suit,
+                                      static_cast<int>(lead.size()), leadList.data(), t, l))
             << "round " << round << " trump " << t << " level " << l;
     }
 }
@@ -172,30 +192,39 @@ TEST(CheckFollow, PatternBitTable)
                      kobu_config::RuleFlags | RULE_FOLLOW_PATTERN, 0, 3, 162, 3, 45, 6, 59, 14, 17,
                      kobu_config::TractorLengths, 30, 4, 2, 400, 0, 100, 5, 40, 60, 120, 1, 13);
     const std::vector<int> tractorLead = {Card(H, 8), Card(H, 8, 1), Card(H, 9), Card(H, 9, 1)};
-    const std::vector<int> tractorHand = {Card(H, 1), Card(H, 1, 1), Card(H, 2), Card(H, 2, 1),
-                                          Card(H, 12), Card(H, 13), Card(C, 5)};
+    const std::vector<int> tractorHand = {Card(H, 1),  Card(H, 1, 1), Card(H, 2), Card(H, 2, 1),
+                                          Card(H, 12), Card(H, 13),   Card(C, 5)};
     const std::vector<int> tripleLead = {Card(H, 10), Card(H, 10, 1), Card(H, 10, 2)};
     const std::vector<int> pairHand = {Card(H, 5), Card(H, 5, 1), Card(H, 6), Card(H, 9), Card(C, 5)};
     const FollowCase cases[] = {
-        {"a tractor answers a tractor", tractorLead, tractorHand,
-         {Card(H, 1), Card(H, 1, 1), Card(H, 2), Card(H, 2, 1)}, 1},
-        {"a pair and singles while a tractor is held", tractorLead, tractorHand,
-         {Card(H, 1), Card(H, 1, 1), Card(H, 12), Card(H, 13)}, 0},
+        {"a tractor answers a tractor",
+         tractorLead,
+         tractorHand,
+         {Card(H, 1), Card(H, 1, 1), Card(H, 2), Card(H, 2, 1)},
+         1},
+        {"a pair and singles while a tractor is held",
+         tractorLead,
+         tractorHand,
+         {Card(H, 1), Card(H, 1, 1), Card(H, 12), Card(H, 13)},
+         0},
         {"a triple answered with the pair", tripleLead, pairHand, {Card(H, 5), Card(H, 5, 1), Card(H, 6)}, 1},
         {"a triple answered with singles", tripleLead, pairHand, {Card(H, 5), Card(H, 6), Card(H, 9)}, 0},
-        {"no pair held: singles", tripleLead, {Card(H, 3), Card(H, 6), Card(H, 9), Card(C, 5)},
-         {Card(H, 3), Card(H, 6), Card(H, 9)}, 1},
+        {"no pair held: singles",
+         tripleLead,
+         {Card(H, 3), Card(H, 6), Card(H, 9), Card(C, 5)},
+         {Card(H, 3), Card(H, 6), Card(H, 9)},
+         1},
     };
     for (const FollowCase& c : cases) {
         std::vector<int> lead = List(c.lead), hand = List(c.hand), play = List(c.play);
-        EXPECT_EQ(table.CheckFollow(hand.data(), 64, play.data(), (int)c.play.size(), H,
-                                    (int)c.lead.size(), lead.data(), T, L),
+        EXPECT_EQ(table.CheckFollow(hand.data(), 64, play.data(), static_cast<int>(c.play.size()), H,
+                                    static_cast<int>(c.lead.size()), lead.data(), T, L),
                   c.verdict)
             << c.name;
         int out[64];
-        table.SelectFollowCards(hand.data(), 64, out, H, (int)c.lead.size(), lead.data(), T, L);
-        EXPECT_TRUE(table.CheckFollow(hand.data(), 64, out, (int)c.lead.size(), H,
-                                      (int)c.lead.size(), lead.data(), T, L))
+        table.SelectFollowCards(hand.data(), 64, out, H, static_cast<int>(c.lead.size()), lead.data(), T, L);
+        EXPECT_TRUE(table.CheckFollow(hand.data(), 64, out, static_cast<int>(c.lead.size()), H,
+                                      static_cast<int>(c.lead.size()), lead.data(), T, L))
             << c.name;
     }
 }
@@ -203,10 +232,10 @@ TEST(CheckFollow, PatternBitTable)
 TEST(EffectiveSuit, SuitsAndPoints)
 {
     CRuleTable table;
-    EXPECT_EQ(table.GetPlaySuit(Card(H, 4), T, L), T);   // heart 5
-    EXPECT_EQ(table.GetPlaySuit(Card(C, 2), T, L), T);   // club 3, partner suit
-    EXPECT_EQ(table.GetPlaySuit(Card(D, 2), T, L), D);   // diamond 3 stays plain
-    EXPECT_EQ(table.GetPlaySuit(Card(D, L), T, L), T);   // off-suit level card
+    EXPECT_EQ(table.GetPlaySuit(Card(H, 4), T, L), T);  // heart 5
+    EXPECT_EQ(table.GetPlaySuit(Card(C, 2), T, L), T);  // club 3, partner suit
+    EXPECT_EQ(table.GetPlaySuit(Card(D, 2), T, L), D);  // diamond 3 stays plain
+    EXPECT_EQ(table.GetPlaySuit(Card(D, L), T, L), T);  // off-suit level card
     EXPECT_EQ(table.GetPlaySuit(SmallJoker(), T, L), T);
     EXPECT_EQ(table.GetPlaySuit(-1, T, L), -1);
     EXPECT_EQ(table.GetPlaySuit(162, T, L), -1);
@@ -223,8 +252,9 @@ TEST(EffectiveSuit, SuitsAndPoints)
     EXPECT_EQ(table.GetCountsSuit(counts, T, L), -1);
     // points: 5s count 5, 10s and Ks 10, jokers nothing; three decks hold 300
     int total = 0;
-    for (int card = -1; card <= 162; ++card)
+    for (int card = -1; card <= 162; ++card) {
         total += table.GetCardPoints(card);
+    }
     EXPECT_EQ(total, 300);
     EXPECT_EQ(table.GetCardPoints(Card(C, 12, 2)), 10);
     EXPECT_EQ(table.GetCardPoints(Card(C, 9)), 10);

@@ -13,13 +13,13 @@ const int H = SUIT_HEARTS, D = SUIT_DIAMONDS, C = SUIT_CLUBS;
 
 struct LevelCase {
     const char* name;
-    int points;              // captured by the defenders (chair 1)
-    int bankerLevel;         // chairs 0 and 2
-    int defenderLevel;       // chairs 1 and 3
-    int heartFivesLost1;     // heart fives lost by chair 1
-    int diamondFivesLost0;   // diamond fives lost by chair 0
+    int points;             // captured by the defenders (chair 1)
+    int bankerLevel;        // chairs 0 and 2
+    int defenderLevel;      // chairs 1 and 3
+    int heartFivesLost1;    // heart fives lost by chair 1
+    int diamondFivesLost0;  // diamond fives lost by chair 0
     int levelsAfter[4];
-    int nextBanker;          // -1: drawn at random (a round ended)
+    int nextBanker;  // -1: drawn at random (a round ended)
     int wraps;
     int units[4];
 };
@@ -54,8 +54,9 @@ TEST(HandEnd, LevelTable)
         table.nGameNumber = 3;
         table.nBanker = 0;
         table.AssignTeams();
-        for (int chair = 0; chair < 4; ++chair)
+        for (int chair = 0; chair < 4; ++chair) {
             table.Levels[chair] = chair % 2 == 0 ? c.bankerLevel : c.defenderLevel;
+        }
         table.PointsWon[1] = c.points;
         table.HeartFivesLost[1] = c.heartFivesLost1;
         table.HeartFivesTaken[0] = c.heartFivesLost1;
@@ -80,8 +81,9 @@ TEST(HandEnd, LevelTable)
         } else {
             EXPECT_TRUE(result.nNextBanker >= 0 && result.nNextBanker < 4) << c.name;
             EXPECT_EQ(result.nEndFlags & 2, 2) << c.name;
-            for (int chair = 0; chair < 8; ++chair)
+            for (int chair = 0; chair < 8; ++chair) {
                 EXPECT_EQ(table.Levels[chair], 1) << c.name;  // the round starts again at "2"
+            }
         }
         EXPECT_EQ(table.nLastLevelChange, c.wraps) << c.name;
     }
@@ -115,7 +117,7 @@ TEST(HandEnd, BottomCountsDoubleForTheDefendersWithItsRedFives)
     EXPECT_EQ(std::memcmp(result.Bottom, bottom, sizeof(bottom)), 0);
     // banker lost 2 + 1: its side -3 levels, defenders +3 on top of one step
     EXPECT_EQ(result.LevelsAfter[0], 1);
-    EXPECT_EQ(result.LevelsAfter[1], 7);   // one step and three: "4", "6", "7", "8"
+    EXPECT_EQ(result.LevelsAfter[1], 7);  // one step and three: "4", "6", "7", "8"
     EXPECT_EQ(result.RedFiveBonus[0], -3);
     EXPECT_EQ(result.RedFiveBonus[1], 3);
     EXPECT_EQ(result.RedFiveBonus[2], 0);
@@ -169,8 +171,9 @@ TEST(HandEnd, HistoryStopsAtGameHundred)
     std::memset(&result, 0, sizeof(result));
     ASSERT_EQ(table.FillResult(&result, 0, 0), 1);
     EXPECT_EQ(result.ScoreChange[0], 3);
-    for (int c = 0; c < 4; ++c)
+    for (int c = 0; c < 4; ++c) {
         EXPECT_EQ(table.Totals[c], 0);
+    }
 }
 
 }  // namespace

@@ -66,8 +66,7 @@ TEST(IniFile, WritesKeepOtherLinesAndUseCrLf)
 
     WriteText(path, "; keep me\n[Card]\nMade=1\n\n[Other]\nKey=v\n");
     ASSERT_TRUE(IniWriteString("Card", "Total", "4|", path.c_str()));
-    EXPECT_EQ("; keep me\r\n[Card]\r\nMade=1\r\nTotal=4|\r\n\r\n[Other]\r\nKey=v\r\n",
-              ReadWholeFile(path));
+    EXPECT_EQ("; keep me\r\n[Card]\r\nMade=1\r\nTotal=4|\r\n\r\n[Other]\r\nKey=v\r\n", ReadWholeFile(path));
 }
 
 TEST(IniFile, OversizedFileReadsAsEmpty)

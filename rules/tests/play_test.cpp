@@ -11,8 +11,14 @@ const int T = SUIT_SPADES;
 const int L = 7;  // "8"
 const int S = SUIT_SPADES, H = SUIT_HEARTS, D = SUIT_DIAMONDS, C = SUIT_CLUBS;
 
-std::vector<int> Pair(int s, int r) { return {Card(s, r, 0), Card(s, r, 1)}; }
-std::vector<int> Triple(int s, int r) { return {Card(s, r, 0), Card(s, r, 1), Card(s, r, 2)}; }
+std::vector<int> Pair(int s, int r)
+{
+    return {Card(s, r, 0), Card(s, r, 1)};
+}
+std::vector<int> Triple(int s, int r)
+{
+    return {Card(s, r, 0), Card(s, r, 1), Card(s, r, 2)};
+}
 std::vector<int> Join(std::vector<int> a, const std::vector<int>& b)
 {
     a.insert(a.end(), b.begin(), b.end());
@@ -74,24 +80,22 @@ TEST(PlayType, ClassificationTable)
 TEST(PlayType, RuleBitsChangeTheClass)
 {
     const std::vector<int> gap = List(Join(Pair(H, 6), Pair(H, 8)));
-    CRuleTable breaks(kobu_config::TableId, kobu_config::DepositBase, kobu_config::DepositFactor,
-                      4, kobu_config::RuleFlags | RULE_LEVEL_GAP_BREAKS, 0, 3, 162, 3, 45, 6, 59,
-                      14, 17, kobu_config::TractorLengths, 30, 4, 2, 400, 0, 100, 5, 40, 60, 120,
-                      1, 13);
+    CRuleTable breaks(kobu_config::TableId, kobu_config::DepositBase, kobu_config::DepositFactor, 4,
+                      kobu_config::RuleFlags | RULE_LEVEL_GAP_BREAKS, 0, 3, 162, 3, 45, 6, 59, 14, 17,
+                      kobu_config::TractorLengths, 30, 4, 2, 400, 0, 100, 5, 40, 60, 120, 1, 13);
     EXPECT_EQ(breaks.GetPlayType(gap.data(), 64, T, L), 256);
     const std::vector<int> loose = List(Join(Pair(H, 8), {Card(H, 9)}));
-    CRuleTable noThrows(kobu_config::TableId, kobu_config::DepositBase,
-                        kobu_config::DepositFactor, 4, kobu_config::RuleFlags & ~RULE_THROW_ALLOWED,
-                        0, 3, 162, 3, 45, 6, 59, 14, 17, kobu_config::TractorLengths, 30, 4, 2,
-                        400, 0, 100, 5, 40, 60, 120, 1, 13);
+    CRuleTable noThrows(kobu_config::TableId, kobu_config::DepositBase, kobu_config::DepositFactor, 4,
+                        kobu_config::RuleFlags & ~RULE_THROW_ALLOWED, 0, 3, 162, 3, 45, 6, 59, 14, 17,
+                        kobu_config::TractorLengths, 30, 4, 2, 400, 0, 100, 5, 40, 60, 120, 1, 13);
     EXPECT_EQ(noThrows.GetLeadType(loose.data(), 64, T, L), 0);
     // "A"-"2" wrap of a plain suit with bit 0x2000
     const std::vector<int> wrap = List(Join(Pair(H, 13), Pair(H, 1)));
     CRuleTable table;
     EXPECT_EQ(table.GetPlayType(wrap.data(), 64, T, L), 256);
-    CRuleTable wraps(kobu_config::TableId, kobu_config::DepositBase, kobu_config::DepositFactor,
-                     4, kobu_config::RuleFlags | RULE_ACE_TWO_WRAP, 0, 3, 162, 3, 45, 6, 59, 14,
-                     17, kobu_config::TractorLengths, 30, 4, 2, 400, 0, 100, 5, 40, 60, 120, 1, 13);
+    CRuleTable wraps(kobu_config::TableId, kobu_config::DepositBase, kobu_config::DepositFactor, 4,
+                     kobu_config::RuleFlags | RULE_ACE_TWO_WRAP, 0, 3, 162, 3, 45, 6, 59, 14, 17,
+                     kobu_config::TractorLengths, 30, 4, 2, 400, 0, 100, 5, 40, 60, 120, 1, 13);
     EXPECT_EQ(wraps.GetPlayType(wrap.data(), 64, T, L), 16);
 }
 
@@ -100,8 +104,9 @@ TEST(FindTractor, HighestRunFirstAndWantedLength)
     CRuleTable table;
     CardCounts counts = {};
     // hearts: pairs of 2,3 (run), and pairs of 9,10,J (longer, higher run)
-    for (int r : {1, 2, 8, 9, 10})
+    for (int r : {1, 2, 8, 9, 10}) {
         counts[H * 14 + r] = 2;
+    }
     CardCounts out;
     int length = 0;
     ASSERT_TRUE(table.FindTractor(2, 2, counts, H, out, 1, &length, T, L));
@@ -129,11 +134,11 @@ TEST(FindTractor, HighestRunFirstAndWantedLength)
 
 struct ThrowCase {
     const char* name;
-    std::vector<int> thrown;     // chair 0 throws these (from its hand)
-    std::vector<int> ownRest;    // chair 0's other cards
-    std::vector<int> others;     // chair 2's cards (chairs 1 and 3 hold clubs)
+    std::vector<int> thrown;   // chair 0 throws these (from its hand)
+    std::vector<int> ownRest;  // chair 0's other cards
+    std::vector<int> others;   // chair 2's cards (chairs 1 and 3 hold clubs)
     int safe;
-    int forcedFace;              // face of the one card to play instead, 0 when safe
+    int forcedFace;  // face of the one card to play instead, 0 when safe
 };
 
 TEST(Throw, SafetyAndTheLowestBeatenCard)
@@ -146,7 +151,11 @@ TEST(Throw, SafetyAndTheLowestBeatenCard)
         {"equal K beats nothing higher", Join(Pair(H, 13), {Card(H, 12)}), {}, {Card(H, 12, 1)}, 1, 0},
         {"a trump is no heart", {Card(H, 12), Card(H, 11)}, {}, {Card(S, 13), Card(H, 4)}, 1, 0},
         {"pair and single: lowest beaten face is forced",
-         Join(Pair(H, 9), {Card(H, 6)}), {}, {Card(H, 10), Card(H, 12)}, 0, H * 14 + 6},
+         Join(Pair(H, 9), {Card(H, 6)}),
+         {},
+         {Card(H, 10), Card(H, 12)},
+         0,
+         H * 14 + 6},
         {"trump throw beaten by the heart 5", Join(Pair(S, 9), {Card(S, 13)}), {}, {Card(H, 4)}, 0, S * 14 + 9},
         {"trump throw of the top trumps", {Card(H, 4), Card(D, 4)}, {}, {BigJoker(0)}, 1, 0},
     };
@@ -160,8 +169,7 @@ TEST(Throw, SafetyAndTheLowestBeatenCard)
         hands[3] = {Card(C, 9)};
         LayOut(table, hands, {});
         std::vector<int> thrown = List(c.thrown);
-        EXPECT_EQ(table.CheckThrow(thrown.data(), 0, table.HandCounts, 0, nullptr, T, L), c.safe)
-            << c.name;
+        EXPECT_EQ(table.CheckThrow(thrown.data(), 0, table.HandCounts, 0, nullptr, T, L), c.safe) << c.name;
         int out[64];
         ASSERT_TRUE(table.CheckThrow(thrown.data(), 0, table.HandCounts, 1, out, T, L)) << c.name;
         if (c.forcedFace) {
@@ -174,7 +182,7 @@ TEST(Throw, SafetyAndTheLowestBeatenCard)
         EXPECT_EQ(table.IsThrowSafe(thrown.data(), all.data(), 64, T, L), c.safe) << c.name;
         // CheckPlay of the throw as a lead
         table.nPlaysInTrick = 0;
-        int verdict = table.CheckPlay(0, thrown.data(), (int)c.thrown.size(), 0, out);
+        int verdict = table.CheckPlay(0, thrown.data(), static_cast<int>(c.thrown.size()), 0, out);
         EXPECT_EQ(verdict, c.safe ? 1 : -1) << c.name;
     }
 }
@@ -183,13 +191,12 @@ TEST(Throw, ComponentRuleWithoutTheSingleCardBits)
 {
     // Without 0x80/0x100 a thrown pair is only beaten by a higher pair.
     CRuleTable table(kobu_config::TableId, kobu_config::DepositBase, kobu_config::DepositFactor, 4,
-                     kobu_config::RuleFlags & ~(RULE_THROW_SINGLES_CHECK | RULE_THROW_SINGLES_FORCE),
-                     0, 3, 162, 3, 45, 6, 59, 14, 17, kobu_config::TractorLengths, 30, 4, 2, 400,
-                     0, 100, 5, 40, 60, 120, 1, 13);
+                     kobu_config::RuleFlags & ~(RULE_THROW_SINGLES_CHECK | RULE_THROW_SINGLES_FORCE), 0, 3, 162, 3, 45,
+                     6, 59, 14, 17, kobu_config::TractorLengths, 30, 4, 2, 400, 0, 100, 5, 40, 60, 120, 1, 13);
     Prepare(table, T, L);
     std::vector<int> hands[4];
     hands[0] = Join(Pair(H, 9), {Card(H, 6)});
-    hands[1] = {Card(H, 13)};              // a higher single beats only the single
+    hands[1] = {Card(H, 13)};  // a higher single beats only the single
     hands[2] = {Card(H, 3)};
     hands[3] = Pair(H, 3);
     LayOut(table, hands, {});
@@ -266,10 +273,11 @@ TEST(CheckPlay, RefusesBadRequests)
         std::vector<int> play = List(c.cards);
         int out[64];
         EXPECT_EQ(table.CheckPlay(c.chair, play.data(), c.count, 0, out), c.verdict) << c.name;
-        if (c.verdict == 1)
+        if (c.verdict == 1) {
             EXPECT_EQ(std::vector<int>(out, out + 64), play) << c.name;
-        else
+        } else {
             EXPECT_EQ(CountValid(out, 64), 0) << c.name;
+        }
     }
 }
 

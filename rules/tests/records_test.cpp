@@ -84,7 +84,7 @@ TEST(Records, SnapshotOffsets)
     EXPECT_EQ(At(r, 12), 3);
     EXPECT_EQ(At(r, 16), 2);
     EXPECT_EQ(At(r, 20), 1);
-    EXPECT_EQ(At(r, 24), (int)(TABLE_RUNNING | TABLE_PLAYING | TABLE_IN_TRICK));
+    EXPECT_EQ(At(r, 24), static_cast<int>(TABLE_RUNNING | TABLE_PLAYING | TABLE_IN_TRICK));
     EXPECT_EQ(At(r, 28), 1);
     EXPECT_EQ(At(r, 32), 2);
     EXPECT_EQ(At(r, 36), H);
@@ -116,8 +116,8 @@ TEST(Records, SnapshotOffsets)
     EXPECT_EQ(At(r, 1016), 3);
     EXPECT_EQ(At(r, 1020 + 4), 25);
     EXPECT_EQ(At(r, 1020 + 8), 10);
-    EXPECT_EQ(At(r, 1052 + 4), 1);   // diamond fives taken by chair 1
-    EXPECT_EQ(At(r, 1084), 1);       // diamond fives lost by chair 0
+    EXPECT_EQ(At(r, 1052 + 4), 1);  // diamond fives taken by chair 1
+    EXPECT_EQ(At(r, 1084), 1);      // diamond fives lost by chair 0
     EXPECT_EQ(At(r, 1100), 4);
     EXPECT_EQ(At(r, 1128), 4);
     EXPECT_EQ(At(r, 1132), 0);
@@ -133,12 +133,14 @@ TEST(Records, SnapshotOffsets)
 
     // another chair: no bottom; a looker-on: no hand
     ASSERT_EQ(table.FillTableData(r.data(), 2960, 0, 0), 1);
-    for (int i = 0; i < 6; ++i)
+    for (int i = 0; i < 6; ++i) {
         EXPECT_EQ(At(r, 848 + 4 * i), -1);
+    }
     EXPECT_EQ(At(r, 1164), Card(C, 1));
     ASSERT_EQ(table.FillTableData(r.data(), 2960, 0, 1), 1);
-    for (int i = 0; i < 45; ++i)
+    for (int i = 0; i < 45; ++i) {
         EXPECT_EQ(At(r, 1164 + 4 * i), -1);
+    }
 }
 
 TEST(Records, SnapshotWithoutACall)
@@ -195,7 +197,7 @@ TEST(Records, ResultOffsets)
     EXPECT_EQ(At(r, 8), 4);
     EXPECT_EQ(At(r, 12), 7);
     EXPECT_EQ(At(r, 16), 2);
-    EXPECT_EQ(At(r, 20), 0);   // chair 0 is on the banker's team
+    EXPECT_EQ(At(r, 20), 0);  // chair 0 is on the banker's team
     EXPECT_EQ(At(r, 24), 1);
     EXPECT_EQ(At(r, 580), 25);  // defenders' captured points, bottom not counted
     EXPECT_EQ(At(r, 584), 0);
@@ -203,9 +205,9 @@ TEST(Records, ResultOffsets)
     EXPECT_EQ(At(r, 592), 0);
     EXPECT_EQ(At(r, 776), 0);
     EXPECT_EQ(At(r, 596), 10);
-    EXPECT_EQ(At(r, 756), 0);     // p = 25: the banker's partner deals next
+    EXPECT_EQ(At(r, 756), 0);  // p = 25: the banker's partner deals next
     EXPECT_EQ(At(r, 52), 1);
-    EXPECT_EQ(At(r, 724), 5);     // two steps less the lost diamond 5
+    EXPECT_EQ(At(r, 724), 5);  // two steps less the lost diamond 5
     EXPECT_EQ(At(r, 724 + 8), 5);
     EXPECT_EQ(At(r, 724 + 4), 5);
     EXPECT_EQ(At(r, 88 + 4), 25);
@@ -214,7 +216,7 @@ TEST(Records, ResultOffsets)
     EXPECT_EQ(At(r, 56 + 4), -2 + 1);
     EXPECT_EQ(At(r, 288), 3 * (2 - 1));
     EXPECT_EQ(At(r, 320 + 8), 20 * 2);
-    EXPECT_EQ(At(r, 780), -3);    // chair 0 lost a diamond 5: -1 x base 3
+    EXPECT_EQ(At(r, 780), -3);  // chair 0 lost a diamond 5: -1 x base 3
     EXPECT_EQ(At(r, 784), 3);
     EXPECT_EQ(At(r, 812 + 4), 1);
     EXPECT_EQ(At(r, 844), 1);
@@ -236,7 +238,7 @@ TEST(Records, StateOffsets)
     EXPECT_EQ(At(r, 124), 7);
     EXPECT_EQ(At(r, 128), 2);
     EXPECT_EQ(At(r, 132 + 8), 0);
-    EXPECT_EQ(At(r, 180), (int)(TABLE_RUNNING | TABLE_PLAYING | TABLE_IN_TRICK));
+    EXPECT_EQ(At(r, 180), static_cast<int>(TABLE_RUNNING | TABLE_PLAYING | TABLE_IN_TRICK));
     EXPECT_EQ(At(r, 184), 1);
     EXPECT_EQ(At(r, 316), 3);
     EXPECT_EQ(At(r, 320), 20);
@@ -250,8 +252,8 @@ TEST(Records, StateOffsets)
     EXPECT_EQ(At(r, 556), 100);
     EXPECT_EQ(At(r, 560), 1);
     EXPECT_EQ(At(r, 564), 2);
-    EXPECT_EQ(At(r, 568), 10);               // the banker's record
-    EXPECT_EQ(At(r, 696), -1);                // chair 0's list is hidden
+    EXPECT_EQ(At(r, 568), 10);  // the banker's record
+    EXPECT_EQ(At(r, 696), -1);  // chair 0's list is hidden
     EXPECT_EQ(At(r, 696 + 256 * 2), Card(S, 9));
     EXPECT_EQ(At(r, 2744), 1);
     EXPECT_EQ(At(r, 2748), 3);
@@ -264,7 +266,7 @@ TEST(Records, StateOffsets)
     EXPECT_EQ(At(r, 5776), H);
     EXPECT_EQ(At(r, 5780), 4);
     EXPECT_EQ(At(r, 5820), 1);
-    EXPECT_EQ(At(r, 5824 + 32 + 12), 2);      // chair 1's call: count
+    EXPECT_EQ(At(r, 5824 + 32 + 12), 2);  // chair 1's call: count
     EXPECT_EQ(At(r, 6096), 0);
     EXPECT_EQ(At(r, 6352), 2);
     EXPECT_EQ(At(r, 6384), 1);
@@ -281,13 +283,17 @@ TEST(Records, StateOffsets)
 
 namespace {
 
-DWORD FixedClock(void*) { return 123456; }
+DWORD FixedClock(void*)
+{
+    return 123456;
+}
 
 uint32_t Fnv1a(const void* data, size_t n, uint32_t h)
 {
     const unsigned char* p = static_cast<const unsigned char*>(data);
-    for (size_t i = 0; i < n; ++i)
+    for (size_t i = 0; i < n; ++i) {
         h = (h ^ p[i]) * 16777619u;
+    }
     return h;
 }
 

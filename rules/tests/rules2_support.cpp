@@ -6,8 +6,9 @@
 std::vector<int> List(const std::vector<int>& cards, int len)
 {
     std::vector<int> list(len, NO_CARD);
-    for (size_t i = 0; i < cards.size() && (int)i < len; ++i)
+    for (size_t i = 0; i < cards.size() && static_cast<int>(i) < len; ++i) {
         list[i] = cards[i];
+    }
     return list;
 }
 
@@ -21,14 +22,18 @@ void LayOut(CRuleTable& table, const std::vector<int> hands[4], const std::vecto
     table.DealList.clear();
     std::memset(table.HandCounts, 0, sizeof(table.HandCounts));
     std::vector<bool> used(162, false);
-    for (int c = 0; c < 4; ++c)
-        for (int card : hands[c])
+    for (int c = 0; c < 4; ++c) {
+        for (int card : hands[c]) {
             used[card] = true;
-    for (int card : bottom)
+        }
+    }
+    for (int card : bottom) {
         used[card] = true;
+    }
     for (int card = 0; card < 162; ++card) {
-        if (!used[card])
+        if (!used[card]) {
             table.DealList.push_back({card, GetCardSuit(card), GetCardRank(card), CARD_PLAYED, -1, 0, 0});
+        }
     }
     for (int c = 0; c < 4; ++c) {
         for (int card : hands[c]) {
@@ -61,6 +66,7 @@ void Prepare(CRuleTable& table, int t, int l)
     table.nTrumpSuit = t;
     table.nLevel = l;
     table.nBaseScore = 1;
-    for (int c = 0; c < 8; ++c)
+    for (int c = 0; c < 8; ++c) {
         table.Levels[c] = l;
+    }
 }

@@ -8,9 +8,18 @@
 #include <vector>
 
 // Card code of suit s, rank r ("2" = 1 ... "A" = 13), copy k (0..2).
-inline int Card(int s, int r, int k = 0) { return s * 39 + r - 1 + 13 * k; }
-inline int SmallJoker(int k = 0) { return 156 + 2 * k; }
-inline int BigJoker(int k = 0) { return 157 + 2 * k; }
+inline int Card(int s, int r, int k = 0)
+{
+    return s * 39 + r - 1 + 13 * k;
+}
+inline int SmallJoker(int k = 0)
+{
+    return 156 + 2 * k;
+}
+inline int BigJoker(int k = 0)
+{
+    return 157 + 2 * k;
+}
 
 // A 64-entry card list holding the given codes, -1 after them.
 std::vector<int> List(std::initializer_list<int> cards, int len = PLAY_LIST_LEN);

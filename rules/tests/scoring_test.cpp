@@ -11,10 +11,7 @@ namespace {
 
 class Scoring : public ::testing::Test {
 protected:
-    void Seat(std::vector<int> scores, std::vector<int> silver)
-    {
-        SeatFour(table, scores.data(), silver.data());
-    }
+    void Seat(std::vector<int> scores, std::vector<int> silver) { SeatFour(table, scores.data(), silver.data()); }
     CRuleTable table;
 };
 
@@ -22,33 +19,33 @@ TEST_F(Scoring, BaseScore)
 {
     Seat({150, 70, 900, 1000}, {0, 0, 0, 0});
     EXPECT_EQ(7, table.GetBaseScore(7));
-    EXPECT_EQ(4, table.GetBaseScore(0));     // smallest score 70: ladder index 3
+    EXPECT_EQ(4, table.GetBaseScore(0));  // smallest score 70: ladder index 3
     EXPECT_EQ(4, table.GetBaseScore(-3));
-    table.nDepositFactor = 2;                // 70 < 2 * 60
+    table.nDepositFactor = 2;  // 70 < 2 * 60
     EXPECT_EQ(3, table.GetBaseScore(0));
-    table.RemoveUser(102, 1);                // an empty chair counts as 0
+    table.RemoveUser(102, 1);  // an empty chair counts as 0
     EXPECT_EQ(1, table.GetBaseScore(0));
 }
 
 TEST_F(Scoring, SilverRateWithAndWithoutCap)
 {
     Seat({0, 0, 0, 0}, {350, 1000, 800, 900});
-    struct { int feeMode, rateCap, depositBase, attr, argument, rate; } cases[] = {
-        {0, 0, -1, 0, 10, 20},            // factor 2 (350 / 100 = 3 -> 2) times (-1 / 10 + 1)
-        {0, 15, -1, 0, 10, 15},           // capped
-        {1, 15, -1, 0, 10, 15},
-        {0, 25, -1, 0, 10, 20},           // cap above the rate
-        {6, 15, -1, 0, 10, 20},           // no cap in fee mode 6
-        {0, 0, 20, 0, 10, 60},            // deposit base 20: times 3
-        {0, 0, 20, ATTR_BIT2, 10, 20},    // every chair with 0x2: the base is not used
+    struct {
+        int feeMode, rateCap, depositBase, attr, argument, rate;
+    } cases[] = {
+        {0, 0, -1, 0, 10, 20},                                  // factor 2 (350 / 100 = 3 -> 2) times (-1 / 10 + 1)
+        {0, 15, -1, 0, 10, 15},                                 // capped
+        {1, 15, -1, 0, 10, 15},        {0, 25, -1, 0, 10, 20},  // cap above the rate
+        {6, 15, -1, 0, 10, 20},                                 // no cap in fee mode 6
+        {0, 0, 20, 0, 10, 60},                                  // deposit base 20: times 3
+        {0, 0, 20, ATTR_BIT2, 10, 20},                          // every chair with 0x2: the base is not used
     };
     for (const auto& c : cases) {
         table.nFeeMode = c.feeMode;
         table.nRateCap = c.rateCap;
         table.nDepositBase = c.depositBase;
         table.bAllBit2 = c.attr == ATTR_BIT2;
-        EXPECT_EQ(c.rate, table.GetSilverRate(c.argument))
-            << c.feeMode << " " << c.rateCap << " " << c.depositBase;
+        EXPECT_EQ(c.rate, table.GetSilverRate(c.argument)) << c.feeMode << " " << c.rateCap << " " << c.depositBase;
     }
 }
 
@@ -58,7 +55,9 @@ TEST_F(Scoring, CapLossesBySmallestHolding)
     int changes[4] = {-300, -300, 300, 300};
     EXPECT_EQ(0, table.CapLosses(held, changes));
     int expected[4] = {-100, -100, 100, 100};
-    for (int c = 0; c < 4; ++c) EXPECT_EQ(expected[c], changes[c]) << c;
+    for (int c = 0; c < 4; ++c) {
+        EXPECT_EQ(expected[c], changes[c]) << c;
+    }
 }
 
 TEST_F(Scoring, CapLossesByOwnSilver)
@@ -68,7 +67,9 @@ TEST_F(Scoring, CapLossesByOwnSilver)
     int changes[4] = {-300, -300, 300, 300};
     EXPECT_EQ(-400 + 400, table.CapLosses(held, changes));
     int expected[4] = {-100, -300, 200, 200};
-    for (int c = 0; c < 4; ++c) EXPECT_EQ(expected[c], changes[c]) << c;
+    for (int c = 0; c < 4; ++c) {
+        EXPECT_EQ(expected[c], changes[c]) << c;
+    }
 }
 
 TEST_F(Scoring, CapLossesEdgeCases)
@@ -78,8 +79,8 @@ TEST_F(Scoring, CapLossesEdgeCases)
     int changes[4] = {-200, 0, 170, 30};
     table.CapLosses(held, changes);
     EXPECT_EQ(-50, changes[0]);
-    EXPECT_EQ(170 - 128, changes[2]);   // ceil(150 * 170 / 200)
-    EXPECT_EQ(30 - 23, changes[3]);     // ceil(150 * 30 / 200)
+    EXPECT_EQ(170 - 128, changes[2]);  // ceil(150 * 170 / 200)
+    EXPECT_EQ(30 - 23, changes[3]);    // ceil(150 * 30 / 200)
     // No winners: losers are capped and nothing is divided by zero.
     int held2[4] = {10, 10, 10, 10};
     int losses[4] = {-50, -5, 0, -20};
@@ -92,10 +93,11 @@ TEST_F(Scoring, FeeModeSix)
 {
     table.nFeeMode = 6;
     table.nFeeUnit = 1;
-    struct { int change, fee; } cases[] = {
-        {-500, 0}, {0, 0}, {100, 0}, {101, 1}, {5000, 50}, {10000, 100},
-        {10001, 100}, {20000, 200}, {20001, 400}, {100000, 5000}, {100001, 5000},
-        {2000000000, 100000000},
+    struct {
+        int change, fee;
+    } cases[] = {
+        {-500, 0},    {0, 0},       {100, 0},     {101, 1},       {5000, 50},     {10000, 100},
+        {10001, 100}, {20000, 200}, {20001, 400}, {100000, 5000}, {100001, 5000}, {2000000000, 100000000},
     };
     for (const auto& c : cases) {
         int changes[4] = {c.change, 0, 0, 0};
@@ -159,7 +161,7 @@ TEST_F(Scoring, ChairLossAndSplits)
     Seat({0, 0, 0, 0}, {50, 1000, 1000, 1000});
     table.nSilverRate = 20;
     int fee = -1;
-    EXPECT_EQ(-50, table.CapChairLoss(0, -3, &fee));     // limited to its silver
+    EXPECT_EQ(-50, table.CapChairLoss(0, -3, &fee));  // limited to its silver
     EXPECT_EQ(0, fee);
     table.nLossCap = 30;
     table.nLossFeePercent = 10;
@@ -168,13 +170,15 @@ TEST_F(Scoring, ChairLossAndSplits)
     EXPECT_EQ(0, table.CapChairLoss(6, -3, &fee));
 
     table.nBanker = 0;
-    table.AssignTeams();   // {0, 1, 0, 1}
+    table.AssignTeams();  // {0, 1, 0, 1}
     EXPECT_EQ(0, table.SplitAmount(0, 0, 101));
     EXPECT_EQ(51, table.SplitAmount(3, 0, 101));  // first opponent after chair 0 takes the rest
     EXPECT_EQ(50, table.SplitAmount(1, 0, 101));
     EXPECT_EQ(0, table.SplitAmount(9, 0, 101));
-    for (int& team : table.Teams) team = 0;
-    EXPECT_EQ(0, table.SplitAmount(1, 0, 101));   // nobody outside the team
+    for (int& team : table.Teams) {
+        team = 0;
+    }
+    EXPECT_EQ(0, table.SplitAmount(1, 0, 101));  // nobody outside the team
 }
 
 TEST_F(Scoring, ScoreLevelsTitlesAndPlayers)
@@ -194,23 +198,25 @@ TEST_F(Scoring, ScoreLevelsTitlesAndPlayers)
     }
     table.FillScoreLevels(result.ScoreBefore, result.ScoreChange, result.ScoreLevelAfter);
     int levels[4] = {1, 0, 5, 19};
-    for (int c = 0; c < 4; ++c) EXPECT_EQ(levels[c], result.ScoreLevelAfter[c]);
+    for (int c = 0; c < 4; ++c) {
+        EXPECT_EQ(levels[c], result.ScoreLevelAfter[c]);
+    }
 
     CTitleMap titles;
     SetTitle(titles, 1, "A very long title text");
     SetTitle(titles, 19, "Top");
     memcpy(result.LevelTitles[2], "keep", 5);
     EXPECT_EQ(4, table.FillLevelTitles(&result, 0, titles));
-    EXPECT_STREQ("A very long tit", result.LevelTitles[0]);   // 15 characters
+    EXPECT_STREQ("A very long tit", result.LevelTitles[0]);  // 15 characters
     EXPECT_STREQ("", result.LevelTitles[1]);
-    EXPECT_STREQ("keep", result.LevelTitles[2]);              // no title for level 5
+    EXPECT_STREQ("keep", result.LevelTitles[2]);  // no title for level 5
     EXPECT_STREQ("Top", result.LevelTitles[3]);
 
     table.ApplyResultToPlayers(&result);
     EXPECT_EQ(10, table.ChairPlayer[0]->nScore);
     EXPECT_EQ(1, table.ChairPlayer[0]->nScoreLevel);
     EXPECT_EQ(110, table.ChairPlayer[0]->nSilver);
-    EXPECT_EQ(0, table.ChairPlayer[2]->nSilver);              // never below 0
+    EXPECT_EQ(0, table.ChairPlayer[2]->nSilver);  // never below 0
     EXPECT_EQ(0, table.ChairPlayer[1]->nScore);
 
     table.ChairPlayer[3]->nScoreLevel = 17;
@@ -225,7 +231,7 @@ TEST_F(Scoring, ScoreLevelsTitlesAndPlayers)
 
     table.nStartRateArg = 10;
     table.StoreSilverRate(&result);
-    EXPECT_EQ(10, result.nOwnerSilverRate);   // smallest silver 0 -> factor 1
+    EXPECT_EQ(10, result.nOwnerSilverRate);  // smallest silver 0 -> factor 1
 }
 
 TEST_F(Scoring, ResultHeaderRowsAndSummary)
@@ -298,8 +304,10 @@ TEST_F(Scoring, ResultHeaderRowsAndSummary)
     table.ChairPlayer[1]->nScoreLevel = 2;
     ChairSummary summary;
     memset(&summary, 0, sizeof summary);
-    EXPECT_EQ(0, table.FillChairSummary(&summary, titles));   // not every chair may be shown
-    for (int& s : table.ChairStatus) s |= CHAIR_SUMMARY_OK;
+    EXPECT_EQ(0, table.FillChairSummary(&summary, titles));  // not every chair may be shown
+    for (int& s : table.ChairStatus) {
+        s |= CHAIR_SUMMARY_OK;
+    }
     EXPECT_EQ(1, table.FillChairSummary(&summary, titles));
     EXPECT_EQ(4, summary.nChairCount);
     EXPECT_EQ(102, summary.Chairs[1].nUserId);
@@ -314,7 +322,7 @@ TEST_F(Scoring, PlayTimeAndChairBits)
     FakeClock clock;
     clock.Attach(table);
     int s = -1, m = -1;
-    EXPECT_EQ(0, table.GetPlayTime(&s, &m));    // not started
+    EXPECT_EQ(0, table.GetPlayTime(&s, &m));  // not started
     EXPECT_EQ(60000, table.nPlayTimeCap);
     table.GameStartTick = 1000;
     clock.now = 61000;
@@ -375,7 +383,7 @@ TEST(CompleteResult, AppliesOrDiscardsTheHand)
         memset(&result, 0, sizeof result);
         EXPECT_EQ(1, table.CompleteResult(&result, 0, 0, noChange, titles));
         EXPECT_EQ(1, table.fills);
-        EXPECT_EQ(3 * 8, result.nOwnerSilverRate);   // smallest silver 1000: factor 8
+        EXPECT_EQ(3 * 8, result.nOwnerSilverRate);  // smallest silver 1000: factor 8
         if (noChange) {
             EXPECT_EQ(100, table.ChairPlayer[0]->nScore);
             EXPECT_EQ(0, result.ScoreChange[0]);

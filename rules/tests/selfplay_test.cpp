@@ -11,8 +11,9 @@ TEST(SelfPlay, ThousandHandsKeepEveryInvariant)
 {
     CSelfPlay play(20261218);
     for (int i = 0; i < 1000; ++i) {
-        if (!play.PlayHand())
+        if (!play.PlayHand()) {
             break;
+        }
     }
     EXPECT_EQ(play.Failures(), 0) << play.FirstFailure();
     EXPECT_EQ(play.HandsPlayed(), 1000);
@@ -31,12 +32,16 @@ TEST(SelfPlay, FixedDecks)
     // every heart and diamond "5" and all point cards at the end of the deck,
     // so they fall into the bottom and the last rounds of the deal
     std::vector<int> pointsLast;
-    for (int card = 0; card < 162; ++card)
-        if (card >= 156 || (card % 13 != 3 && card % 13 != 8 && card % 13 != 11))
+    for (int card = 0; card < 162; ++card) {
+        if (card >= 156 || (card % 13 != 3 && card % 13 != 8 && card % 13 != 11)) {
             pointsLast.push_back(card);
-    for (int card = 0; card < 156; ++card)
-        if (card % 13 == 3 || card % 13 == 8 || card % 13 == 11)
+        }
+    }
+    for (int card = 0; card < 156; ++card) {
+        if (card % 13 == 3 || card % 13 == 8 || card % 13 == 11) {
             pointsLast.push_back(card);
+        }
+    }
     ASSERT_EQ(pointsLast.size(), 162u);
     CSelfPlay play(42);
     for (int round = 0; round < 10; ++round) {
@@ -54,8 +59,9 @@ TEST(SelfPlay, VariedLeadsWithThrows)
     CSelfPlay play(777);
     play.SetVariedLeads(TRUE);
     for (int i = 0; i < 300; ++i) {
-        if (!play.PlayHand())
+        if (!play.PlayHand()) {
             break;
+        }
     }
     EXPECT_EQ(play.Failures(), 0) << play.FirstFailure();
     EXPECT_EQ(play.HandsPlayed(), 300);

@@ -21,29 +21,28 @@ struct RefusalCase {
 TEST(StartGame, Refusals)
 {
     const RefusalCase cases[] = {
-        {"empty chair 2",
-         [](CRuleTable& t, StartArgs&) { t.RemoveUser(103, 2); }, START_EMPTY_CHAIR, 2, 0},
+        {"empty chair 2", [](CRuleTable& t, StartArgs&) { t.RemoveUser(103, 2); }, START_EMPTY_CHAIR, 2, 0},
         {"silver below the minimum",
          [](CRuleTable& t, StartArgs& a) {
-             for (int& attr : t.ChairAttributes) attr = ATTR_SILVER;
+             for (int& attr : t.ChairAttributes) {
+                 attr = ATTR_SILVER;
+             }
              t.ChairPlayer[1]->nSilver = 50;
              a.minSilver = 100;
          },
          START_LOW_SILVER, 1, 1},
-        {"score below the minimum",
-         [](CRuleTable& t, StartArgs& a) { a.minScore = 350; }, START_LOW_SCORE, 0, 1},
-        {"score above a maximum of 0",
-         [](CRuleTable& t, StartArgs& a) { a.maxScore = 0; }, START_HIGH_SCORE, 0, 1},
-        {"score above the maximum at chair 3",
-         [](CRuleTable& t, StartArgs& a) { a.maxScore = 399; }, START_HIGH_SCORE, 3, 1},
+        {"score below the minimum", [](CRuleTable& t, StartArgs& a) { a.minScore = 350; }, START_LOW_SCORE, 0, 1},
+        {"score above a maximum of 0", [](CRuleTable& t, StartArgs& a) { a.maxScore = 0; }, START_HIGH_SCORE, 0, 1},
+        {"score above the maximum at chair 3", [](CRuleTable& t, StartArgs& a) { a.maxScore = 399; }, START_HIGH_SCORE,
+         3, 1},
         {"a player's games over the limit",
          [](CRuleTable& t, StartArgs& a) {
              t.ChairPlayer[2]->nGamesPlayed = 5;
              a.maxPlayerGames = 5;
          },
          START_PLAYER_GAMES, 2, 1},
-        {"the table's games over the limit",
-         [](CRuleTable& t, StartArgs& a) { a.maxTableGames = 0; }, START_TABLE_GAMES, -7, 1},
+        {"the table's games over the limit", [](CRuleTable& t, StartArgs& a) { a.maxTableGames = 0; },
+         START_TABLE_GAMES, -7, 1},
     };
     for (const RefusalCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -81,7 +80,9 @@ TEST(StartGame, SilverRateOnlyForSilverGames)
     const int scores[4] = {0, 0, 0, 0};
     const int silver[4] = {350, 1000, 800, 900};
     SeatFour(table, scores, silver);
-    for (int& attr : table.ChairAttributes) attr = ATTR_SILVER;
+    for (int& attr : table.ChairAttributes) {
+        attr = ATTR_SILVER;
+    }
     int failed = -1;
     StartArgs args;
     args.rateArg = 10;
@@ -91,7 +92,9 @@ TEST(StartGame, SilverRateOnlyForSilverGames)
 
     CRuleTable noRate;
     SeatFour(noRate, scores, silver);
-    for (int& attr : noRate.ChairAttributes) attr = ATTR_SILVER;
+    for (int& attr : noRate.ChairAttributes) {
+        attr = ATTR_SILVER;
+    }
     noRate.dwRuleFlags |= RULE_NO_SILVER_START;
     args.minSilver = 5000;  // not checked either
     EXPECT_EQ(START_OK, Start(noRate, &failed, args));
@@ -105,8 +108,8 @@ TEST(StartGame, StartedGame)
     FakeClock clock;
     clock.Attach(table);
     SeatFour(table);
-    table.ChairAttributes[0] = table.ChairAttributes[1] = table.ChairAttributes[2] =
-        table.ChairAttributes[3] = ATTR_BIT2 | ATTR_BIT4000;
+    table.ChairAttributes[0] = table.ChairAttributes[1] = table.ChairAttributes[2] = table.ChairAttributes[3] =
+        ATTR_BIT2 | ATTR_BIT4000;
     int failed = -1;
     ASSERT_EQ(START_OK, Start(table, &failed));
     EXPECT_EQ(-1, failed);
@@ -175,7 +178,9 @@ TEST(StartGame, SecondStartDealsAFreshDeck)
     ASSERT_EQ(START_OK, Start(table, &failed));
     ASSERT_EQ(START_OK, Start(table, &failed));
     EXPECT_EQ(162u, table.DealList.size());
-    for (int c = 0; c < 4; ++c) EXPECT_EQ(39, table.GetHandCount(c));
+    for (int c = 0; c < 4; ++c) {
+        EXPECT_EQ(39, table.GetHandCount(c));
+    }
 }
 
 TEST(EndGame, KeepsTheTableAndClearsTheGame)
@@ -226,7 +231,7 @@ TEST(EndGame, NextGameStartsWithTheResultsBanker)
         EXPECT_EQ(game, table.nGameNumber);
         int banker = table.nBanker;
         if (game > 1) {
-            EXPECT_EQ(expectedBanker, banker);   // no new draw after game 1
+            EXPECT_EQ(expectedBanker, banker);  // no new draw after game 1
         }
         expectedBanker = (banker + 1) % 4;
         EXPECT_EQ(banker, table.GetCurrentChair());
@@ -240,7 +245,9 @@ TEST(EndGame, NextGameStartsWithTheResultsBanker)
         table.EndGame(&result, 0);
         EXPECT_EQ((banker + 1) % 4, table.nBanker);
     }
-    for (int c = 0; c < 4; ++c) EXPECT_EQ(5, table.ChairPlayer[c]->nGamesPlayed);
+    for (int c = 0; c < 4; ++c) {
+        EXPECT_EQ(5, table.ChairPlayer[c]->nGamesPlayed);
+    }
 }
 
 TEST(TableReset, FullResetDeletesEveryPlayer)
@@ -304,9 +311,9 @@ TEST(TableUsers, PlayersLookersAndRemoval)
 
     table.RemoveUser(102, 1);
     EXPECT_EQ(2, TestPlayer::s_deleted);
-    EXPECT_EQ(nullptr, table.ChairPlayer[1]);   // no chair keeps the deleted record
+    EXPECT_EQ(nullptr, table.ChairPlayer[1]);  // no chair keeps the deleted record
     EXPECT_TRUE(table.ChairUsers[1].empty());
-    table.RemoveUser(555, 7);                   // unknown user, bad chair
+    table.RemoveUser(555, 7);  // unknown user, bad chair
     EXPECT_EQ(2, TestPlayer::s_deleted);
 
     // Seating: a moved player leaves its old chair; a new record of the same
@@ -327,7 +334,9 @@ TEST(TableUsers, PlayersLookersAndRemoval)
 TEST(TableChairs, OrderTeamsAndCounters)
 {
     CRuleTable table;
-    struct { int chair, next, prev; } order[] = {
+    struct {
+        int chair, next, prev;
+    } order[] = {
         {0, 3, 1}, {1, 0, 2}, {2, 1, 3}, {3, 2, 0}, {4, -1, -1}, {-1, -1, -1}, {8, -1, -1},
     };
     for (const auto& o : order) {
@@ -338,7 +347,9 @@ TEST(TableChairs, OrderTeamsAndCounters)
     table.nBanker = 1;
     EXPECT_EQ(2, table.AssignTeams());
     int expectTeams[4] = {1, 0, 1, 0};
-    for (int c = 0; c < 4; ++c) EXPECT_EQ(expectTeams[c], table.Teams[c]);
+    for (int c = 0; c < 4; ++c) {
+        EXPECT_EQ(expectTeams[c], table.Teams[c]);
+    }
     EXPECT_EQ(2, table.CountTeamChairs(0));
     EXPECT_EQ(0, table.CountTeamChairs(9));
     EXPECT_EQ(2, table.CountOtherChairs(0));
@@ -355,7 +366,9 @@ TEST(TableChairs, OrderTeamsAndCounters)
     EXPECT_EQ(-3, table.Negate(3));
     EXPECT_FALSE(table.IsSameTeam(0, 9));
 
-    for (int i = 0; i < 3; ++i) EXPECT_EQ(1, table.CountChairAction(2));
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(1, table.CountChairAction(2));
+    }
     EXPECT_EQ(0, table.CountChairAction(2));
     EXPECT_EQ(0, table.CountChairAction(4));
     EXPECT_EQ(2, table.SetChairReady(2));
@@ -422,7 +435,7 @@ TEST(TurnClock, TimeIsBookedToTheChairThatHadTheTurn)
     clock.now = 1000;
     EXPECT_EQ(1, table.SetCurrentChair(1));
     clock.now = 4000;
-    EXPECT_EQ(1, table.SetCurrentChair(1));   // already current: nothing booked
+    EXPECT_EQ(1, table.SetCurrentChair(1));  // already current: nothing booked
     EXPECT_EQ(0, table.ChairTimeUsed[1]);
     EXPECT_EQ(1000u, table.dwTurnTick);
     EXPECT_EQ(2, table.SetCurrentChair(2));
@@ -454,11 +467,13 @@ TEST(TimeOuts, FrozenAndAdvancedClock)
     // Calling phase: measured from the last phase change.
     EXPECT_EQ(9, table.FindTimedOutChair(9, 5));
     clock.now = 15000;
-    EXPECT_EQ(9, table.FindTimedOutChair(9, 5));   // exactly the limit is not over it
+    EXPECT_EQ(9, table.FindTimedOutChair(9, 5));  // exactly the limit is not over it
     clock.now = 15001;
     table.ChairStatus[0] |= CHAIR_CALL_ANSWERED;
     EXPECT_EQ(1, table.FindTimedOutChair(9, 5));
-    for (int& s : table.ChairStatus) s |= CHAIR_CALL_ANSWERED;
+    for (int& s : table.ChairStatus) {
+        s |= CHAIR_CALL_ANSWERED;
+    }
     EXPECT_EQ(0, table.FindTimedOutChair(9, 5));
 
     // Playing: the current chair after its turn's limit.
@@ -513,7 +528,7 @@ TEST(TimeOuts, StartGraceAndRecentChairs)
     CRuleTable idle;
     clock.Attach(idle);
     idle.ChairTicks[1] = 99000;
-    EXPECT_FALSE(idle.IsChairRecent(1, 5));   // the gate is never set by the engine
+    EXPECT_FALSE(idle.IsChairRecent(1, 5));  // the gate is never set by the engine
     idle.Reserved[2] = 1;
     EXPECT_TRUE(idle.IsChairRecent(1, 5));
     EXPECT_FALSE(idle.IsChairRecent(0, 5));

@@ -16,7 +16,9 @@ int TestPlayer::s_deleted = 0;
 
 void SeatFour(CRuleTable& table, const int scores[4], const int silver[4])
 {
-    for (int c = 0; c < 4; ++c) table.SeatPlayer(c, new TestPlayer(101 + c, scores[c], silver[c]));
+    for (int c = 0; c < 4; ++c) {
+        table.SeatPlayer(c, new TestPlayer(101 + c, scores[c], silver[c]));
+    }
 }
 
 void SeatFour(CRuleTable& table)
@@ -28,10 +30,9 @@ void SeatFour(CRuleTable& table)
 
 int Start(CRuleTable& table, int* failedChair, const StartArgs& a)
 {
-    return table.StartGame(failedChair, a.rateArg, a.minSilver, a.feeUnit, a.lossCap,
-                           a.lossFeePercent, a.winCap, a.feeMode, a.feeAmount, a.rateCap,
-                           a.playTimeCap, a.baseScore, a.minScore, a.maxScore, a.maxPlayerGames,
-                           a.maxTableGames);
+    return table.StartGame(failedChair, a.rateArg, a.minSilver, a.feeUnit, a.lossCap, a.lossFeePercent, a.winCap,
+                           a.feeMode, a.feeAmount, a.rateCap, a.playTimeCap, a.baseScore, a.minScore, a.maxScore,
+                           a.maxPlayerGames, a.maxTableGames);
 }
 
 std::string ScratchFolder(const char* name)

@@ -13,7 +13,10 @@ const int T = SUIT_SPADES;
 const int L = 7;
 const int S = SUIT_SPADES, H = SUIT_HEARTS, D = SUIT_DIAMONDS, C = SUIT_CLUBS;
 
-std::vector<int> Pair(int s, int r) { return {Card(s, r, 0), Card(s, r, 1)}; }
+std::vector<int> Pair(int s, int r)
+{
+    return {Card(s, r, 0), Card(s, r, 1)};
+}
 std::vector<int> Join(std::vector<int> a, const std::vector<int>& b)
 {
     a.insert(a.end(), b.begin(), b.end());
@@ -50,18 +53,64 @@ TEST(TrickWinner, Table)
         {"trump level card over off-suit level card", {{Card(H, 9)}, {Card(D, L)}, {Card(S, L)}, {Card(H, L)}}, 2},
         {"heart 5 over everything", {{BigJoker()}, {Card(H, 4)}, {Card(D, 4)}, {Card(S, 2)}}, 1},
         {"trump pair beats a led pair", {Pair(H, 8), Pair(S, 1), Pair(H, 13), {Card(S, 3), Card(S, 5)}}, 1},
-        {"higher pair of the led suit", {Pair(H, 8), Pair(H, 9), {Card(H, 13), Card(H, 12)}, {Card(D, 1), Card(D, 2)}}, 1},
-        {"two unpaired trumps do not beat a pair", {Pair(H, 8), {Card(S, 3), Card(S, 5)}, Pair(H, 3), {Card(C, 1), Card(C, 3)}}, 0},
-        {"trump tractor beats a tractor", {Join(Pair(H, 8), Pair(H, 9)), Join(Pair(S, 3), Pair(S, 4)), Join(Pair(H, 12), Pair(H, 13)), Join(Pair(D, 1), Pair(D, 3))}, 1},
-        {"higher tractor of the led suit", {Join(Pair(H, 8), Pair(H, 9)), Join(Pair(H, 12), Pair(H, 13)), Join(Pair(H, 1), Pair(H, 2)), Join(Pair(C, 5), Pair(C, 6))}, 1},
-        {"throw ruffed by a matching all-trump follow", {throwPairSingle, Join(Pair(S, 1), {Card(S, 3)}), {Card(H, 1), Card(H, 2), Card(H, 3)}, {Card(C, 1), Card(C, 3), Card(C, 4)}}, 1},
-        {"three single trumps do not match the pair", {throwPairSingle, {Card(S, 1), Card(S, 3), Card(S, 4)}, {Card(H, 1), Card(H, 2), Card(H, 3)}, {Card(C, 1), Card(C, 3), Card(C, 4)}}, 0},
-        {"a mixed follow does not beat the throw", {throwPairSingle, Join(Pair(S, 1), {Card(H, 1)}), {Card(H, 12), Card(H, 13), Card(H, 13, 1)}, {Card(C, 1), Card(C, 3), Card(C, 4)}}, 0},
-        {"two ruffs: the higher matched pair", {throwPairSingle, Join(Pair(S, 1), {Card(S, 13)}), Join(Pair(S, 5), {Card(S, 3)}), {Card(C, 1), Card(C, 3), Card(C, 4)}}, 2},
-        {"two ruffs with equal pairs: the earlier", {throwPairSingle, Join(Pair(D, L), {Card(S, 13)}), Join(Pair(C, L), {Card(S, 3)}), {Card(C, 1), Card(C, 3), Card(C, 4)}}, 1},
-        {"a trump throw stands", {Join(Pair(S, 9), {Card(S, 3)}), Join(Pair(H, 4), {BigJoker()}), {Card(S, 1), Card(S, 2), Card(S, 4)}, {Card(C, 1), Card(C, 3), Card(C, 4)}}, 0},
-        {"thrown tractor needs a trump tractor", {Join(Join(Pair(H, 8), Pair(H, 9)), {Card(H, 3)}), Join(Join(Pair(S, 3), Pair(S, 5)), {Card(S, 1)}), Join(Join(Pair(H, 1), Pair(H, 2)), {Card(H, 5)}), Join(Join(Pair(D, 1), Pair(D, 3)), {Card(D, 5)})}, 0},
-        {"thrown tractor matched", {Join(Join(Pair(H, 8), Pair(H, 9)), {Card(H, 3)}), Join(Join(Pair(S, 3), Pair(S, 4)), {Card(S, 1)}), Join(Join(Pair(H, 1), Pair(H, 2)), {Card(H, 5)}), Join(Join(Pair(D, 1), Pair(D, 3)), {Card(D, 5)})}, 1},
+        {"higher pair of the led suit",
+         {Pair(H, 8), Pair(H, 9), {Card(H, 13), Card(H, 12)}, {Card(D, 1), Card(D, 2)}},
+         1},
+        {"two unpaired trumps do not beat a pair",
+         {Pair(H, 8), {Card(S, 3), Card(S, 5)}, Pair(H, 3), {Card(C, 1), Card(C, 3)}},
+         0},
+        {"trump tractor beats a tractor",
+         {Join(Pair(H, 8), Pair(H, 9)), Join(Pair(S, 3), Pair(S, 4)), Join(Pair(H, 12), Pair(H, 13)),
+          Join(Pair(D, 1), Pair(D, 3))},
+         1},
+        {"higher tractor of the led suit",
+         {Join(Pair(H, 8), Pair(H, 9)), Join(Pair(H, 12), Pair(H, 13)), Join(Pair(H, 1), Pair(H, 2)),
+          Join(Pair(C, 5), Pair(C, 6))},
+         1},
+        {"throw ruffed by a matching all-trump follow",
+         {throwPairSingle,
+          Join(Pair(S, 1), {Card(S, 3)}),
+          {Card(H, 1), Card(H, 2), Card(H, 3)},
+          {Card(C, 1), Card(C, 3), Card(C, 4)}},
+         1},
+        {"three single trumps do not match the pair",
+         {throwPairSingle,
+          {Card(S, 1), Card(S, 3), Card(S, 4)},
+          {Card(H, 1), Card(H, 2), Card(H, 3)},
+          {Card(C, 1), Card(C, 3), Card(C, 4)}},
+         0},
+        {"a mixed follow does not beat the throw",
+         {throwPairSingle,
+          Join(Pair(S, 1), {Card(H, 1)}),
+          {Card(H, 12), Card(H, 13), Card(H, 13, 1)},
+          {Card(C, 1), Card(C, 3), Card(C, 4)}},
+         0},
+        {"two ruffs: the higher matched pair",
+         {throwPairSingle,
+          Join(Pair(S, 1), {Card(S, 13)}),
+          Join(Pair(S, 5), {Card(S, 3)}),
+          {Card(C, 1), Card(C, 3), Card(C, 4)}},
+         2},
+        {"two ruffs with equal pairs: the earlier",
+         {throwPairSingle,
+          Join(Pair(D, L), {Card(S, 13)}),
+          Join(Pair(C, L), {Card(S, 3)}),
+          {Card(C, 1), Card(C, 3), Card(C, 4)}},
+         1},
+        {"a trump throw stands",
+         {Join(Pair(S, 9), {Card(S, 3)}),
+          Join(Pair(H, 4), {BigJoker()}),
+          {Card(S, 1), Card(S, 2), Card(S, 4)},
+          {Card(C, 1), Card(C, 3), Card(C, 4)}},
+         0},
+        {"thrown tractor needs a trump tractor",
+         {Join(Join(Pair(H, 8), Pair(H, 9)), {Card(H, 3)}), Join(Join(Pair(S, 3), Pair(S, 5)), {Card(S, 1)}),
+          Join(Join(Pair(H, 1), Pair(H, 2)), {Card(H, 5)}), Join(Join(Pair(D, 1), Pair(D, 3)), {Card(D, 5)})},
+         0},
+        {"thrown tractor matched",
+         {Join(Join(Pair(H, 8), Pair(H, 9)), {Card(H, 3)}), Join(Join(Pair(S, 3), Pair(S, 4)), {Card(S, 1)}),
+          Join(Join(Pair(H, 1), Pair(H, 2)), {Card(H, 5)}), Join(Join(Pair(D, 1), Pair(D, 3)), {Card(D, 5)})},
+         1},
     };
     for (const TrickCase& c : cases) {
         CRuleTable table;
@@ -80,10 +129,10 @@ TEST(Trick, TurnsPointsAndRedFives)
     table.nBanker = 0;
     table.AssignTeams();
     std::vector<int> hands[4];
-    hands[0] = {Card(H, 12), Card(H, 1)};        // leads the heart K
-    hands[3] = {Card(H, 4), Card(C, 1)};         // heart 5 ruffs: chair 3 wins
-    hands[2] = {Card(D, 4), Card(C, 2)};         // diamond 5 of the banker's side
-    hands[1] = {Card(H, 9), Card(C, 3)};         // the heart "10", partner of the winner
+    hands[0] = {Card(H, 12), Card(H, 1)};  // leads the heart K
+    hands[3] = {Card(H, 4), Card(C, 1)};   // heart 5 ruffs: chair 3 wins
+    hands[2] = {Card(D, 4), Card(C, 2)};   // diamond 5 of the banker's side
+    hands[1] = {Card(H, 9), Card(C, 3)};   // the heart "10", partner of the winner
     LayOut(table, hands, {});
     table.SetCurrentChair(0);
     table.nPlaysInTrick = 0;
@@ -135,14 +184,26 @@ TEST(Trick, RedFivesChangeHandsBetweenOpponentsOnly)
         int heartsTaken[4], diamondsTaken[4], heartsLost[4], diamondsLost[4];
     } cases[] = {
         {"an opponent's diamond 5 to the ruffing winner",
-         {{Card(H, 12)}, {Card(H, 4)}, {Card(D, 4)}, {Card(H, 9)}}, 1,
-         {0, 0, 0, 0}, {0, 0, 0, 1}, {0, 0, 0, 0}, {0, 0, 1, 0}},
+         {{Card(H, 12)}, {Card(H, 4)}, {Card(D, 4)}, {Card(H, 9)}},
+         1,
+         {0, 0, 0, 0},
+         {0, 0, 0, 1},
+         {0, 0, 0, 0},
+         {0, 0, 1, 0}},
         {"the winner's own and its partner's fives count nowhere",
-         {{Card(H, 4)}, {BigJoker()}, {Card(D, 4)}, {Card(H, 2)}}, 0,
-         {0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}},
+         {{Card(H, 4)}, {BigJoker()}, {Card(D, 4)}, {Card(H, 2)}},
+         0,
+         {0, 0, 0, 0},
+         {0, 0, 0, 0},
+         {0, 0, 0, 0},
+         {0, 0, 0, 0}},
         {"both opponents lose their fives, equal heart 5s: the earlier wins",
-         {{Card(H, 4)}, {Card(D, 4)}, {Card(H, 4, 1)}, {Card(H, 4, 2)}}, 0,
-         {1, 0, 0, 0}, {1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 0, 1}},
+         {{Card(H, 4)}, {Card(D, 4)}, {Card(H, 4, 1)}, {Card(H, 4, 2)}},
+         0,
+         {1, 0, 0, 0},
+         {1, 0, 0, 0},
+         {0, 1, 0, 0},
+         {0, 0, 0, 1}},
     };
     for (const Case& c : cases) {
         CRuleTable table;

@@ -8,7 +8,10 @@
 
 namespace {
 
-int Face(int suit, int rank) { return suit * 14 + rank; }
+int Face(int suit, int rank)
+{
+    return suit * 14 + rank;
+}
 
 const int HEART5 = Face(2, 4);
 const int DIAMOND5 = Face(0, 4);
@@ -18,8 +21,11 @@ const int SMALL_JOKER = 57;
 std::vector<int> AllFaces()
 {
     std::vector<int> faces;
-    for (int s = 0; s < 4; ++s)
-        for (int r = 1; r <= 13; ++r) faces.push_back(Face(s, r));
+    for (int s = 0; s < 4; ++s) {
+        for (int r = 1; r <= 13; ++r) {
+            faces.push_back(Face(s, r));
+        }
+    }
     faces.push_back(SMALL_JOKER);
     faces.push_back(BIG_JOKER);
     return faces;
@@ -33,29 +39,57 @@ struct OrderModel {
     int Tier(int face) const
     {
         int s = face / 14, r = face % 14;
-        if (s != 4 && r == l) return s == t ? 6 : 7;
-        if (r == 2 && s == t) return 4;
-        if (r == 2 && s == (t + 2) % 4 && s != 4) return 5;
-        if (face == BIG_JOKER) return 2;
-        if (face == SMALL_JOKER) return 3;
-        if (face == HEART5) return 0;
-        if (face == DIAMOND5) return 1;
-        if (s == t) return 8 + (13 - r);  // plain trump-suit card
+        if (s != 4 && r == l) {
+            return s == t ? 6 : 7;
+        }
+        if (r == 2 && s == t) {
+            return 4;
+        }
+        if (r == 2 && s == (t + 2) % 4 && s != 4) {
+            return 5;
+        }
+        if (face == BIG_JOKER) {
+            return 2;
+        }
+        if (face == SMALL_JOKER) {
+            return 3;
+        }
+        if (face == HEART5) {
+            return 0;
+        }
+        if (face == DIAMOND5) {
+            return 1;
+        }
+        if (s == t) {
+            return 8 + (13 - r);  // plain trump-suit card
+        }
         return -1;
     }
     int Compare(int f1, int f2, int c) const
     {
-        if (f1 == f2) return 0;
+        if (f1 == f2) {
+            return 0;
+        }
         int t1 = Tier(f1), t2 = Tier(f2);
         if (t1 >= 0 && t2 >= 0) {
-            if (t1 == t2) return c ? 1 : 0;
+            if (t1 == t2) {
+                return c ? 1 : 0;
+            }
             return t1 < t2 ? 1 : -1;
         }
-        if (t1 >= 0) return 1;
-        if (t2 >= 0) return -1;
+        if (t1 >= 0) {
+            return 1;
+        }
+        if (t2 >= 0) {
+            return -1;
+        }
         int s1 = f1 / 14, s2 = f2 / 14;
-        if (s1 == s2) return f1 % 14 > f2 % 14 ? 1 : -1;
-        if (c) return 1;
+        if (s1 == s2) {
+            return f1 % 14 > f2 % 14 ? 1 : -1;
+        }
+        if (c) {
+            return 1;
+        }
         return s1 > s2 ? 1 : -1;
     }
 };
@@ -80,8 +114,8 @@ TEST_P(TrumpOrder, EveryPairOfFacesComparesAsTheOrderSays)
 // Trump suit, level: spades "8" (the documented example), hearts "2",
 // diamonds "A", clubs "10".
 INSTANTIATE_TEST_SUITE_P(Levels, TrumpOrder,
-                         ::testing::Values(std::make_pair(3, 7), std::make_pair(2, 1),
-                                           std::make_pair(0, 13), std::make_pair(1, 9)));
+                         ::testing::Values(std::make_pair(3, 7), std::make_pair(2, 1), std::make_pair(0, 13),
+                                           std::make_pair(1, 9)));
 
 TEST(TrumpOrder, SpadesAtEightFromTheTop)
 {
@@ -89,19 +123,25 @@ TEST(TrumpOrder, SpadesAtEightFromTheTop)
     const int t = 3, l = 7;
     // Highest first; faces of one row are equal.
     std::vector<std::vector<int>> rows = {
-        {HEART5}, {DIAMOND5}, {BIG_JOKER}, {SMALL_JOKER}, {Face(3, 2)}, {Face(1, 2)}, {Face(3, 7)},
-        {Face(0, 7), Face(1, 7), Face(2, 7)},
-        {Face(3, 13)}, {Face(3, 12)}, {Face(3, 11)}, {Face(3, 10)}, {Face(3, 9)}, {Face(3, 8)},
-        {Face(3, 6)}, {Face(3, 5)}, {Face(3, 4)}, {Face(3, 3)}, {Face(3, 1)},
+        {HEART5},      {DIAMOND5},    {BIG_JOKER},   {SMALL_JOKER},
+        {Face(3, 2)},  {Face(1, 2)},  {Face(3, 7)},  {Face(0, 7), Face(1, 7), Face(2, 7)},
+        {Face(3, 13)}, {Face(3, 12)}, {Face(3, 11)}, {Face(3, 10)},
+        {Face(3, 9)},  {Face(3, 8)},  {Face(3, 6)},  {Face(3, 5)},
+        {Face(3, 4)},  {Face(3, 3)},  {Face(3, 1)},
     };
     int counts[64] = {0};
-    for (const auto& row : rows)
-        for (int f : row) counts[f] = 1;
+    for (const auto& row : rows) {
+        for (int f : row) {
+            counts[f] = 1;
+        }
+    }
     for (size_t i = 0; i < rows.size(); ++i) {
         int top = table.GetHighestFace(counts, 0, t, l);
         ASSERT_EQ(rows[i].front(), top) << "row " << i;  // the first of equal faces stays
         for (int f : rows[i]) {
-            for (int g : rows[i]) EXPECT_EQ(0, table.CompareFaces(f, g, 0, 0, t, l));
+            for (int g : rows[i]) {
+                EXPECT_EQ(0, table.CompareFaces(f, g, 0, 0, t, l));
+            }
             counts[f] = 0;
         }
     }
@@ -118,7 +158,7 @@ TEST(TrumpOrder, EqualLevelCardsOfTheOtherSuits)
     EXPECT_EQ(-1, table.CompareFaces(Face(2, 7), Face(3, 7), 1, 0, 3, 7));
     // Cards: the diamond "8" (code 6) against the club "8" (code 45).
     EXPECT_EQ(0, table.CompareCardFaces(6, 45, 0, 0, 3, 7));
-    EXPECT_EQ(1, table.CompareCardsBySuit(45, 6, 3, 7));   // equal faces: higher suit number
+    EXPECT_EQ(1, table.CompareCardsBySuit(45, 6, 3, 7));  // equal faces: higher suit number
     EXPECT_EQ(-1, table.CompareCardsBySuit(6, 45, 3, 7));
     EXPECT_EQ(0, table.CompareCardsBySuit(6, 19, 3, 7));   // two copies of one card
     EXPECT_EQ(-1, table.CompareCardsBySuit(7, 45, 3, 7));  // the diamond "9" is a plain card
@@ -130,21 +170,23 @@ TEST(TrumpOrder, HeartsTrumpPartnerThree)
 {
     CRuleTable table;
     const int t = 2, l = 1;
-    EXPECT_EQ(1, table.IsTrump(0, 2, 0, t, l));                       // diamond "3"
+    EXPECT_EQ(1, table.IsTrump(0, 2, 0, t, l));  // diamond "3"
     EXPECT_EQ(-1, table.CompareFaces(Face(0, 2), Face(2, 2), 0, 0, t, l));
-    EXPECT_EQ(0, table.IsTrump(1, 2, 0, t, l));                       // club "3" is plain
+    EXPECT_EQ(0, table.IsTrump(1, 2, 0, t, l));                             // club "3" is plain
     EXPECT_EQ(1, table.CompareFaces(Face(2, 3), Face(1, 13), 0, 0, t, l));  // heart "4" over club "A"
 }
 
 TEST(TrumpClasses, ClassOfEachKindOfCard)
 {
     CRuleTable table;
-    struct { int s, r, t, l, cls; } cases[] = {
-        {3, 7, 3, 7, 0}, {0, 7, 3, 7, 0}, {3, 2, 3, 7, 1}, {1, 2, 3, 7, 1}, {0, 2, 3, 7, -1},
-        {4, 1, 3, 7, 2}, {4, 2, 3, 7, 2}, {2, 4, 3, 7, 4}, {0, 4, 3, 7, 3}, {3, 4, 3, 7, -1},
-        {3, 13, 3, 7, -1}, {2, 4, 1, 4, 0},   // a level "5" is a level card first
-        {4, 2, 4, 7, 1}, {2, 2, 4, 7, 1},     // no trump suit: partner hearts, big joker matches
-        {4, 1, 4, 7, 2}, {0, 0, 3, 7, -1}, {0, 14, 3, 7, -1}, {5, 7, 3, 7, -1}, {4, 3, 3, 3, -1},
+    struct {
+        int s, r, t, l, cls;
+    } cases[] = {
+        {3, 7, 3, 7, 0},   {0, 7, 3, 7, 0},  {3, 2, 3, 7, 1},   {1, 2, 3, 7, 1},  {0, 2, 3, 7, -1},
+        {4, 1, 3, 7, 2},   {4, 2, 3, 7, 2},  {2, 4, 3, 7, 4},   {0, 4, 3, 7, 3},  {3, 4, 3, 7, -1},
+        {3, 13, 3, 7, -1}, {2, 4, 1, 4, 0},  // a level "5" is a level card first
+        {4, 2, 4, 7, 1},   {2, 2, 4, 7, 1},  // no trump suit: partner hearts, big joker matches
+        {4, 1, 4, 7, 2},   {0, 0, 3, 7, -1}, {0, 14, 3, 7, -1}, {5, 7, 3, 7, -1}, {4, 3, 3, 3, -1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.s << "/" << c.r << " t" << c.t << " l" << c.l);
@@ -153,7 +195,7 @@ TEST(TrumpClasses, ClassOfEachKindOfCard)
     }
     EXPECT_TRUE(table.IsTrumpGroup(3, 13, 3, 7));
     EXPECT_FALSE(table.IsTrumpGroup(1, 13, 3, 7));
-    EXPECT_TRUE(table.IsTrumpGroup(1, 4, 1, 7));   // club "5" in the club suit
+    EXPECT_TRUE(table.IsTrumpGroup(1, 4, 1, 7));  // club "5" in the club suit
 }
 
 struct AdjacencyCase {
@@ -203,8 +245,9 @@ TEST(TractorAdjacency, SpadesTrumpAtEight)
         {-1, Face(3, 1), 0, "no face"},
         {Face(3, 1), 64, 0, "out of range"},
     };
-    for (const AdjacencyCase& c : cases)
+    for (const AdjacencyCase& c : cases) {
         EXPECT_EQ(c.expected, table.AreFacesAdjacent(c.lower, c.higher, 1, t, l)) << c.what;
+    }
 }
 
 TEST(TractorAdjacency, RuleBitsBreakTheGapAndTheTopLink)
@@ -223,7 +266,7 @@ TEST(TractorAdjacency, PlainFaceSteps)
 {
     CRuleTable table;
     EXPECT_EQ(Face(3, 13), table.GetTopPlainTrumpFace(0, 3, 7));
-    EXPECT_EQ(Face(3, 12), table.GetTopPlainTrumpFace(0, 3, 13));   // level "A"
+    EXPECT_EQ(Face(3, 12), table.GetTopPlainTrumpFace(0, 3, 13));  // level "A"
     EXPECT_EQ(-1, table.GetTopPlainTrumpFace(0, 4, 7));
     EXPECT_EQ(Face(3, 3), table.GetNextPlainTrumpFace(Face(3, 1), 0, 3, 7));
     EXPECT_EQ(Face(3, 8), table.GetNextPlainTrumpFace(Face(3, 6), 0, 3, 7));
@@ -263,10 +306,8 @@ TEST(PlayComparison, ChallengerNeedsTheSameTypeAndAHigherLowestFace)
     // Tractors compare by their lowest faces.
     const int lowTractor[4] = {club9a, club9b, club10a, club10b};
     const int highTractor[4] = {club10a, club10b, 39 + 9, 39 + 22};  // club 10-J
-    EXPECT_EQ(-1, table.ComparePlayLists(4, lowTractor, PLAY_TRACTOR_PAIRS, highTractor,
-                                         PLAY_TRACTOR_PAIRS, t, l));
-    EXPECT_EQ(1, table.ComparePlayLists(4, lowTractor, PLAY_TRACTOR_PAIRS, highTractor,
-                                        PLAY_TRACTOR_TRIPLES, t, l));
+    EXPECT_EQ(-1, table.ComparePlayLists(4, lowTractor, PLAY_TRACTOR_PAIRS, highTractor, PLAY_TRACTOR_PAIRS, t, l));
+    EXPECT_EQ(1, table.ComparePlayLists(4, lowTractor, PLAY_TRACTOR_PAIRS, highTractor, PLAY_TRACTOR_TRIPLES, t, l));
 }
 
 TEST(PlayComparison, CountsHighestFirstAndLowestCard)
@@ -275,11 +316,11 @@ TEST(PlayComparison, CountsHighestFirstAndLowestCard)
     int one[64] = {0}, two[64] = {0};
     one[Face(1, 8)] = 2;
     two[Face(1, 9)] = 1;
-    EXPECT_EQ(1, table.CompareByHighestFace(one, two, 3, 7));   // fewer cards
+    EXPECT_EQ(1, table.CompareByHighestFace(one, two, 3, 7));  // fewer cards
     two[Face(1, 3)] = 1;
     EXPECT_EQ(-1, table.CompareByHighestFace(one, two, 3, 7));
     EXPECT_EQ(1, table.CompareByFirstFace(one, two, 3, 7));  // first faces: club 9 against club 4
-    int list[5] = {-1, 46, 117, 2 * 39 + 3, 40};   // club 9, spade 2, heart 5, club 3 (partner)
+    int list[5] = {-1, 46, 117, 2 * 39 + 3, 40};             // club 9, spade 2, heart 5, club 3 (partner)
     EXPECT_EQ(46, table.GetLowestCard(list, 5, 0, 3, 7));
     int empty[3] = {-1, -1, -1};
     EXPECT_EQ(-1, table.GetLowestCard(empty, 3, 0, 3, 7));
@@ -296,7 +337,9 @@ TEST(TrumpFilters, OwnerFiltersByTrumpGroupAndSuit)
     FillMinusOne(hand, 45);
     // club 9, spade 2, heart 5, diamond 8 (level), club 4, big joker
     int cards[6] = {46, 117, 81, 6, 41, 157};
-    for (int i = 0; i < 6; ++i) hand[i] = cards[i];
+    for (int i = 0; i < 6; ++i) {
+        hand[i] = cards[i];
+    }
     int out[45];
     EXPECT_EQ(4, table.FilterTrumpList(hand, out, t, l));
     EXPECT_EQ(117, out[0]);

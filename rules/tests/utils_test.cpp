@@ -22,7 +22,7 @@ TEST(RuleRandom, SameSeedSameDrawsOnEveryBuild)
     }
     EXPECT_EQ(drawsA, drawsB);
     CRuleRandom c(1);
-    EXPECT_EQ(895547922u, c.Next());   // first mt19937 output of seed 1, shifted to 31 bits
+    EXPECT_EQ(895547922u, c.Next());  // first mt19937 output of seed 1, shifted to 31 bits
 }
 
 TEST(RuleRandom, DrawsInQuickSuccessionDiffer)
@@ -31,7 +31,9 @@ TEST(RuleRandom, DrawsInQuickSuccessionDiffer)
     // equal; one generator per table does not.
     CRuleRandom rng;
     std::set<int> values;
-    for (int i = 0; i < 100; ++i) values.insert(RandomInt(rng, 1000));
+    for (int i = 0; i < 100; ++i) {
+        values.insert(RandomInt(rng, 1000));
+    }
     EXPECT_GT(values.size(), 50u);
 }
 
@@ -65,7 +67,9 @@ TEST(RuleRandom, PermutationHoldsEveryValueOnce)
     ASSERT_EQ(162u, order.size());
     std::vector<int> sorted = order;
     std::sort(sorted.begin(), sorted.end());
-    for (int i = 0; i < 162; ++i) EXPECT_EQ(i, sorted[static_cast<size_t>(i)]);
+    for (int i = 0; i < 162; ++i) {
+        EXPECT_EQ(i, sorted[static_cast<size_t>(i)]);
+    }
     std::vector<int> identity(sorted);
     EXPECT_NE(identity, order);
 }
@@ -91,10 +95,11 @@ TEST(RuleRandom, PermutationEndsForAStuckGenerator)
 
 TEST(ScoreLadder, LevelByScore)
 {
-    struct { int score, factor, level; } cases[] = {
-        {9, 1, 0}, {10, 1, 1}, {29, 1, 1}, {30, 1, 2}, {86639, 1, 18}, {86640, 1, 19},
-        {2000000000, 1, 19}, {-5, 1, 0}, {0, 1, 0}, {19, 2, 0}, {20, 2, 1},
-        {2000000000, 100000, 14}, {1, 0, 19},
+    struct {
+        int score, factor, level;
+    } cases[] = {
+        {9, 1, 0},  {10, 1, 1}, {29, 1, 1}, {30, 1, 2}, {86639, 1, 18},           {86640, 1, 19}, {2000000000, 1, 19},
+        {-5, 1, 0}, {0, 1, 0},  {19, 2, 0}, {20, 2, 1}, {2000000000, 100000, 14}, {1, 0, 19},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.score);
@@ -111,9 +116,12 @@ TEST(ScoreLadder, BaseScoreAndSilverFactorByTheSmallestValue)
     int negative[2] = {-10, 5000};
     EXPECT_EQ(1, GetBaseScoreByMin(negative, 0, 2, 1));
 
-    struct { std::vector<int> values; int a, factor; } cases[] = {
-        {{350, 1000}, 0, 2}, {{50}, 0, 1}, {{350, 1000}, -1, 2}, {{350, 1000}, 10, 4},
-        {{1000}, 0, 8}, {{99}, 25, 3}, {{0, 5000}, 0, 1}, {{-300}, 0, 1},
+    struct {
+        std::vector<int> values;
+        int a, factor;
+    } cases[] = {
+        {{350, 1000}, 0, 2}, {{50}, 0, 1},  {{350, 1000}, -1, 2}, {{350, 1000}, 10, 4},
+        {{1000}, 0, 8},      {{99}, 25, 3}, {{0, 5000}, 0, 1},    {{-300}, 0, 1},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(c.factor, GetSilverFactorByMin(c.values.data(), c.a, static_cast<int>(c.values.size())));

@@ -33,11 +33,17 @@ public:
         int timedOut = 0;
         const int ok = m_socket.Request(&options, &request, &answer, &timedOut, m_replyMs, 0, 0, 1);
         if (ok && wait) {
-            if (code) *code = answer.Header.Type;
-            if (reply) *reply = kobu_proto::CBody(answer.Body, answer.BodyLength);
+            if (code) {
+                *code = answer.Header.Type;
+            }
+            if (reply) {
+                *reply = kobu_proto::CBody(answer.Body, answer.BodyLength);
+            }
         }
         FreeMessageRecord(&answer);
-        if (!ok && timedOut) fprintf(stderr, "kobu_seat: no reply to request %d in time\n", type);
+        if (!ok && timedOut) {
+            fprintf(stderr, "kobu_seat: no reply to request %d in time\n", type);
+        }
         return ok != 0;
     }
 
@@ -51,7 +57,9 @@ private:
 int main(int argc, char** argv)
 {
     SeatOptions options;
-    if (!ParseSeatCommandLine(argc, argv, options)) return 2;
+    if (!ParseSeatCommandLine(argc, argv, options)) {
+        return 2;
+    }
     WSADATA data;
     if (WSAStartup(MAKEWORD(2, 2), &data) != 0) {
         fprintf(stderr, "kobu_seat: Windows Sockets did not start\n");
@@ -94,8 +102,10 @@ int main(int argc, char** argv)
         }
     }
     // Notifications still queued are ours to free.
-    while (PeekMessageA(&msg, nullptr, WM_SOCKET_NOTIFY, WM_SOCKET_NOTIFY, PM_REMOVE))
-        DeleteSocketEvent(reinterpret_cast<SocketEventHeader*>(msg.wParam), reinterpret_cast<MessageRecord*>(msg.lParam));
+    while (PeekMessageA(&msg, nullptr, WM_SOCKET_NOTIFY, WM_SOCKET_NOTIFY, PM_REMOVE)) {
+        DeleteSocketEvent(reinterpret_cast<SocketEventHeader*>(msg.wParam),
+                          reinterpret_cast<MessageRecord*>(msg.lParam));
+    }
     UnregisterSocketWindowClass();
     WSACleanup();
     return rc;

@@ -26,7 +26,9 @@ private:
 int main(int argc, char** argv)
 {
     SeatOptions options;
-    if (!ParseSeatCommandLine(argc, argv, options)) return 2;
+    if (!ParseSeatCommandLine(argc, argv, options)) {
+        return 2;
+    }
     if (options.host != "127.0.0.1" && options.host != "localhost") {
         fprintf(stderr, "kobu_seat: this build connects to 127.0.0.1 only\n");
         return 2;
@@ -50,7 +52,9 @@ int main(int argc, char** argv)
                 seat.OnNotify(m.nType, kobu_proto::CBody(m.Body.data(), static_cast<int>(m.Body.size())));
                 continue;
             }
-            if (!client.Pump(1000) && client.Notifications().size() == taken) seat.OnClosed(false);
+            if (!client.Pump(1000) && client.Notifications().size() == taken) {
+                seat.OnClosed(false);
+            }
         }
     }
     client.Close();

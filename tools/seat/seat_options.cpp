@@ -17,12 +17,16 @@ bool ParseSeatOptions(int argc, const char* const* argv, SeatOptions& o, std::st
         bool ok = true;
         if (name == "--host") {
             ok = !value.empty() && value.size() <= 255;
-            if (ok) o.host = value;
+            if (ok) {
+                o.host = value;
+            }
         } else if (name == "--port") {
             ok = ParseBoundedInt(value.c_str(), 1, 65535, o.port);
         } else if (name == "--key") {
             ok = HexToBytes(value.c_str(), o.key, 16);
-            if (ok) o.keySet = true;
+            if (ok) {
+                o.keySet = true;
+            }
         } else if (name == "--settings") {
             FILE* f = fopen(value.c_str(), "rb");
             if (!f) {
@@ -70,11 +74,12 @@ bool ParseSeatOptions(int argc, const char* const* argv, SeatOptions& o, std::st
 bool ParseSeatCommandLine(int argc, const char* const* argv, SeatOptions& options)
 {
     std::string error;
-    if (ParseSeatOptions(argc, argv, options, error)) return true;
+    if (ParseSeatOptions(argc, argv, options, error)) {
+        return true;
+    }
     fprintf(stderr, "kobu_seat: %s\n", error.c_str());
-    fprintf(stderr,
-            "usage: kobu_seat [--host H] [--port N] (--key HEX32 | --settings FILE) [--chair 0-3] [--user N] "
-            "[--hands N] [--reply-seconds N]\n");
+    fprintf(stderr, "usage: kobu_seat [--host H] [--port N] (--key HEX32 | --settings FILE) [--chair 0-3] [--user N] "
+                    "[--hands N] [--reply-seconds N]\n");
     return false;
 }
 

@@ -17,8 +17,7 @@ public:
     virtual ~ISeatLink() = default;
     // One request. With wait the reply's code and body come back; false
     // when the request could not be sent or no reply came.
-    virtual bool Request(int type, const kobu_proto::CBody& body, bool wait, int* code,
-                         kobu_proto::CBody* reply) = 0;
+    virtual bool Request(int type, const kobu_proto::CBody& body, bool wait, int* code, kobu_proto::CBody* reply) = 0;
 };
 
 // "S-A", "H-10", "sj" (small joker), "BJ"; "?" for no card.
@@ -62,7 +61,12 @@ private:
     bool SendPlay(std::vector<int> cards);
     // Bookkeeping of one play of the trick (any chair).
     void Played(int chair, const std::vector<int>& cards, int next, int complete);
-    void Say(const std::string& line) { if (m_say) m_say(line); }
+    void Say(const std::string& line)
+    {
+        if (m_say) {
+            m_say(line);
+        }
+    }
 
     ISeatLink& m_link;
     int m_userId, m_chair, m_handsWanted;
@@ -72,10 +76,10 @@ private:
     bool m_done = false, m_failed = false, m_inHand = false, m_playing = false;
     int m_hands = 0, m_refused = 0;
     int m_level = 0, m_trump = -1, m_banker = -1;
-    int m_turn = -1;               // the chair to play, -1 outside the play
+    int m_turn = -1;  // the chair to play, -1 outside the play
     int m_playedInTrick = 0, m_trickNumber = 0;
     std::vector<int> m_hand;
-    std::vector<int> m_lead;       // the trick's first play
+    std::vector<int> m_lead;  // the trick's first play
     std::string m_trickText;
     GameResultInfo m_result = {};
 };

@@ -52,17 +52,23 @@ const CGameServer::Handler CGameServer::s_handlers[] = {
     {REQ_OFFLINE_TIMEOUT, OFFLINE_TIMEOUT_SIZE, true, &CGameServer::OnOfflineTimeout},
 };
 
-CGameServer::CGameServer(const CServerSettings& settings)
-    : m_settings(settings), m_table(new CServerTable(settings))
-{}
+CGameServer::CGameServer(const CServerSettings& settings) : m_settings(settings), m_table(new CServerTable(settings)) {}
 
 CGameServer::~CGameServer()
 {
-    for (auto& entry : m_conns)
-        if (entry.second->nFd >= 0) close(entry.second->nFd);
-    if (m_listenFd >= 0) close(m_listenFd);
-    for (int fd : m_wakeFds)
-        if (fd >= 0) close(fd);
+    for (auto& entry : m_conns) {
+        if (entry.second->nFd >= 0) {
+            close(entry.second->nFd);
+        }
+    }
+    if (m_listenFd >= 0) {
+        close(m_listenFd);
+    }
+    for (int fd : m_wakeFds) {
+        if (fd >= 0) {
+            close(fd);
+        }
+    }
 }
 
 int CGameServer::Start(std::string& error)
@@ -146,7 +152,9 @@ void CGameServer::DrainCommands()
         std::lock_guard<std::mutex> guard(m_commandLock);
         commands.swap(m_commands);
     }
-    for (auto& command : commands) NotifyAll(command.first, command.second);
+    for (auto& command : commands) {
+        NotifyAll(command.first, command.second);
+    }
 }
 
 void CGameServer::Run()
@@ -160,36 +168,64 @@ void CGameServer::Run()
         fds.push_back({m_wakeFds[0], POLLIN, 0});
         for (auto& entry : m_conns) {
             Connection& c = *entry.second;
-            if (c.nFd < 0) continue;
+            if (c.nFd < 0) {
+                continue;
+            }
             short events = POLLIN;
-            if (!c.Out.empty()) events |= POLLOUT;
+            if (!c.Out.empty()) {
+                events |= POLLOUT;
+            }
             fds.push_back({c.nFd, events, 0});
             ids.push_back(c.nId);
         }
         int64_t wait = NextDeadline() - NowMs();
-        if (wait < 0) wait = 0;
-        if (wait > 100) wait = 100;
+        if (wait < 0) {
+            wait = 0;
+        }
+        if (wait > 100) {
+            wait = 100;
+        }
         int n = poll(fds.data(), fds.size(), static_cast<int>(wait));
-        if (n < 0 && errno != EINTR) break;
-        if (m_stop) break;
+        if (n < 0 && errno != EINTR) {
+            break;
+        }
+        if (m_stop) {
+            break;
+        }
         if (n > 0) {
-            if (fds[1].revents & POLLIN) DrainCommands();
+            if (fds[1].revents & POLLIN) {
+                DrainCommands();
+            }
             for (size_t i = 2; i < fds.size(); ++i) {
                 Connection* c = FindConnection(ids[i - 2]);
-                if (!c) continue;
-                if (fds[i].revents & (POLLIN | POLLHUP | POLLERR)) ReadFrom(*c);
+                if (!c) {
+                    continue;
+                }
+                if (fds[i].revents & (POLLIN | POLLHUP | POLLERR)) {
+                    ReadFrom(*c);
+                }
                 c = FindConnection(ids[i - 2]);
-                if (c && (fds[i].revents & POLLOUT)) WriteTo(*c);
+                if (c && (fds[i].revents & POLLOUT)) {
+                    WriteTo(*c);
+                }
             }
-            if (fds[0].revents & POLLIN) AcceptAll();
+            if (fds[0].revents & POLLIN) {
+                AcceptAll();
+            }
         }
         OnTick();
         // Write what the handlers queued right away; poll covers the rest.
         std::vector<int> all;
-        for (auto& entry : m_conns) all.push_back(entry.first);
-        for (int id : all)
-            if (Connection* c = FindConnection(id))
-                if (c->nFd >= 0 && !c->Out.empty()) WriteTo(*c);
+        for (auto& entry : m_conns) {
+            all.push_back(entry.first);
+        }
+        for (int id : all) {
+            if (Connection* c = FindConnection(id)) {
+                if (c->nFd >= 0 && !c->Out.empty()) {
+                    WriteTo(*c);
+                }
+            }
+        }
     }
 }
 
@@ -197,7 +233,9 @@ void CGameServer::AcceptAll()
 {
     for (;;) {
         int fd = accept(m_listenFd, nullptr, nullptr);
-        if (fd < 0) return;
+        if (fd < 0) {
+            return;
+        }
         if (m_conns.size() >= MAX_CONNECTIONS || !SetNonBlocking(fd)) {
             close(fd);
             continue;
@@ -208,7 +246,9 @@ void CGameServer::AcceptAll()
         c->nId = m_nextConnId++;
         c->nFd = fd;
         c->Stream.reset(new CWireStream(m_settings.Key, true));
-        if (m_settings.bLog) printf("conn=%d connected\n", c->nId);
+        if (m_settings.bLog) {
+            printf("conn=%d connected\n", c->nId);
+        }
         m_conns[c->nId] = std::move(c);
     }
 }
@@ -223,26 +263,38 @@ void CGameServer::ReadFrom(Connection& c)
             CloseConnection(id);
             return;
         }
-        if (n < 0) return;
+        if (n < 0) {
+            return;
+        }
         std::vector<WireMessage> messages;
         const bool hadGreeting = c.Stream->GreetingDone();
         int ok = c.Stream->Feed(buf, static_cast<unsigned>(n), messages);
         if (!hadGreeting && c.Stream->GreetingDone()) {
             const std::string& g = c.Stream->Greeting();
-            if (g.size() != GREETING_SIZE || memcmp(g.data(), GREETING, GREETING_SIZE) != 0) ok = 0;
+            if (g.size() != GREETING_SIZE || memcmp(g.data(), GREETING, GREETING_SIZE) != 0) {
+                ok = 0;
+            }
         }
-        if (!c.Stream->GreetingDone() || (!hadGreeting && !ok)) messages.clear();  // nothing before a good greeting
+        if (!c.Stream->GreetingDone() || (!hadGreeting && !ok)) {
+            messages.clear();  // nothing before a good greeting
+        }
         for (const WireMessage& m : messages) {
             Connection* live = FindConnection(id);
-            if (!live) return;
+            if (!live) {
+                return;
+            }
             Dispatch(*live, m);
         }
         if (!ok) {
-            if (m_settings.bLog) printf("conn=%d bad greeting or broken stream\n", id);
+            if (m_settings.bLog) {
+                printf("conn=%d bad greeting or broken stream\n", id);
+            }
             CloseConnection(id);
             return;
         }
-        if (!FindConnection(id)) return;
+        if (!FindConnection(id)) {
+            return;
+        }
     }
 }
 
@@ -254,11 +306,15 @@ void CGameServer::WriteTo(Connection& c)
             c.Out.erase(0, static_cast<size_t>(n));
             continue;
         }
-        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) break;
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) {
+            break;
+        }
         CloseConnection(c.nId);
         return;
     }
-    if (c.Out.size() > MAX_PENDING_OUT) CloseConnection(c.nId);
+    if (c.Out.size() > MAX_PENDING_OUT) {
+        CloseConnection(c.nId);
+    }
 }
 
 CGameServer::Connection* CGameServer::FindConnection(int id)
@@ -269,19 +325,29 @@ CGameServer::Connection* CGameServer::FindConnection(int id)
 
 CGameServer::Connection* CGameServer::SeatConnection(int chair)
 {
-    if (chair < 0 || chair >= 4 || !m_seats[chair].nConn) return nullptr;
+    if (chair < 0 || chair >= 4 || !m_seats[chair].nConn) {
+        return nullptr;
+    }
     return FindConnection(m_seats[chair].nConn);
 }
 
 void CGameServer::CloseConnection(int id)
 {
     auto it = m_conns.find(id);
-    if (it == m_conns.end()) return;
+    if (it == m_conns.end()) {
+        return;
+    }
     std::unique_ptr<Connection> c = std::move(it->second);
     m_conns.erase(it);
-    if (m_settings.bLog) printf("conn=%d closed\n", id);
-    if (c->nFd >= 0) close(c->nFd);
-    if (c->bEntered && !c->bLeft) DropFromTable(*c, false);
+    if (m_settings.bLog) {
+        printf("conn=%d closed\n", id);
+    }
+    if (c->nFd >= 0) {
+        close(c->nFd);
+    }
+    if (c->bEntered && !c->bLeft) {
+        DropFromTable(*c, false);
+    }
 }
 
 int CGameServer::AddLocalConnection()
@@ -297,20 +363,26 @@ int CGameServer::AddLocalConnection()
 void CGameServer::Deliver(int id, int type, int needsReply, const uint8_t* body, int length)
 {
     Connection* c = FindConnection(id);
-    if (!c || length < 0) return;
+    if (!c || length < 0) {
+        return;
+    }
     WireMessage m;
     m.nKind = FRAME_MESSAGE;
     m.nMessageId = 1;
     m.nNeedsReply = needsReply;
     m.nType = type;
-    if (body && length > 0) m.Body.assign(body, body + length);
+    if (body && length > 0) {
+        m.Body.assign(body, body + length);
+    }
     Dispatch(*c, m);
 }
 
 size_t CGameServer::TakeOutput(int id)
 {
     Connection* c = FindConnection(id);
-    if (!c) return 0;
+    if (!c) {
+        return 0;
+    }
     size_t n = c->Out.size();
     c->Out.clear();
     return n;
@@ -320,7 +392,9 @@ size_t CGameServer::TakeOutput(int id)
 
 void CGameServer::LogLine(const char* dir, const Connection& c, int kind, int32_t msgId, int type, int length)
 {
-    if (!m_settings.bLog) return;
+    if (!m_settings.bLog) {
+        return;
+    }
     printf("%s conn=%d chair=%d kind=%d msg=%d id=%d len=%d\n", dir, c.nId, c.nChair, kind, msgId, type, length);
     fflush(stdout);
 }
@@ -344,7 +418,9 @@ void CGameServer::NotifyAll(int type, const CBody& body, int exceptConn)
 {
     for (auto& entry : m_conns) {
         Connection& c = *entry.second;
-        if (c.nId == exceptConn || !c.bEntered || c.bLeft) continue;
+        if (c.nId == exceptConn || !c.bEntered || c.bLeft) {
+            continue;
+        }
         Notify(c, type, body);
     }
 }
@@ -356,8 +432,11 @@ void CGameServer::Dispatch(Connection& c, const WireMessage& m)
     Reply reply;
     reply.nCode = RC_UNSUPPORTED;
     const Handler* handler = nullptr;
-    for (const Handler& h : s_handlers)
-        if (h.nType == m.nType) handler = &h;
+    for (const Handler& h : s_handlers) {
+        if (h.nType == m.nType) {
+            handler = &h;
+        }
+    }
     bool handled = false;
     if (m.nKind != FRAME_MESSAGE) {
         reply.nCode = RC_FAILED;  // the client sends no replies
@@ -377,11 +456,17 @@ void CGameServer::Dispatch(Connection& c, const WireMessage& m)
         m_deferConn = 0;
     }
     Connection* live = FindConnection(id);
-    if (!live) return;
-    if (m.nNeedsReply) Send(*live, FRAME_REPLY, m.nMessageId, reply.nCode, reply.Body);
+    if (!live) {
+        return;
+    }
+    if (m.nNeedsReply) {
+        Send(*live, FRAME_REPLY, m.nMessageId, reply.nCode, reply.Body);
+    }
     std::vector<std::pair<int, CBody>> deferred;
     deferred.swap(m_deferred);
-    for (auto& d : deferred) Send(*live, FRAME_MESSAGE, 0, d.first, d.second);
+    for (auto& d : deferred) {
+        Send(*live, FRAME_MESSAGE, 0, d.first, d.second);
+    }
 }
 
 bool CGameServer::IsOwnIdentity(const Connection& c, const CBody& b) const
@@ -392,8 +477,7 @@ bool CGameServer::IsOwnIdentity(const Connection& c, const CBody& b) const
 
 bool CGameServer::IsSeatedPlayer(const Connection& c) const
 {
-    return c.bEntered && !c.bLeft && !c.bLooker && c.nChair >= 0 && c.nChair < 4 &&
-           m_seats[c.nChair].nConn == c.nId;
+    return c.bEntered && !c.bLeft && !c.bLooker && c.nChair >= 0 && c.nChair < 4 && m_seats[c.nChair].nConn == c.nId;
 }
 
 // ---- framework requests ----
@@ -408,29 +492,47 @@ int CGameServer::OnCheckVersion(Connection&, const CBody&, Reply& r)
 
 int CGameServer::OnEnterGame(Connection& c, const CBody& b, Reply& r)
 {
-    if (c.bEntered) return c.bLeft ? RC_ENTER_FAILED : RC_EXISTS;
+    if (c.bEntered) {
+        return c.bLeft ? RC_ENTER_FAILED : RC_EXISTS;
+    }
     const int user = b.Get(off::EnterUserId);
     const int chair = b.Get(off::EnterChair);
     const bool looker = b.Get(off::EnterLooker) != 0;
     // User ids are positive (the server's own chairs use negative ones).
-    if (user <= 0 || chair < 0 || chair >= 4) return RC_ENTER_FAILED;
+    if (user <= 0 || chair < 0 || chair >= 4) {
+        return RC_ENTER_FAILED;
+    }
     for (auto& entry : m_conns) {
         const Connection& other = *entry.second;
-        if (other.nId != c.nId && other.bEntered && !other.bLeft && other.nUserId == user) return RC_EXISTS;
+        if (other.nId != c.nId && other.bEntered && !other.bLeft && other.nUserId == user) {
+            return RC_EXISTS;
+        }
     }
-    for (int i = 0; i < 4; ++i)
-        if (m_seats[i].nUserId == user && (looker || i != chair)) return RC_EXISTS;  // a dropped player elsewhere
+    for (int i = 0; i < 4; ++i) {
+        if (m_seats[i].nUserId == user && (looker || i != chair)) {
+            return RC_EXISTS;  // a dropped player elsewhere
+        }
+    }
     if (looker) {
         int lookers = 0;
-        for (auto& entry : m_conns)
-            if (entry.second->bEntered && !entry.second->bLeft && entry.second->bLooker) ++lookers;
-        if (lookers >= m_settings.nMaxLookers) return RC_NO_LOOKER_SEAT;
+        for (auto& entry : m_conns) {
+            if (entry.second->bEntered && !entry.second->bLeft && entry.second->bLooker) {
+                ++lookers;
+            }
+        }
+        if (lookers >= m_settings.nMaxLookers) {
+            return RC_NO_LOOKER_SEAT;
+        }
     } else {
         Seat& seat = m_seats[chair];
-        if (seat.nConn) return RC_ENTER_FAILED;
+        if (seat.nConn) {
+            return RC_ENTER_FAILED;
+        }
         // During a hand a dropped player gets his chair back; a chair that the
         // server plays (nobody held it, or its player left) may be taken.
-        if (m_running && seat.bOffline && seat.nUserId != user) return RC_ENTER_FAILED;
+        if (m_running && seat.bOffline && seat.nUserId != user) {
+            return RC_ENTER_FAILED;
+        }
     }
     c.bEntered = true;
     c.bLooker = looker;
@@ -450,7 +552,9 @@ int CGameServer::OnEnterGame(Connection& c, const CBody& b, Reply& r)
     seat.bOffline = false;
     if (m_running) {
         r.Body = Snapshot(chair, false);
-        if (back) SendOfflineState(nullptr);
+        if (back) {
+            SendOfflineState(nullptr);
+        }
     }
     return RC_ENTER_OK;
 }
@@ -464,8 +568,9 @@ int CGameServer::OnLeaveTable(Connection& c, const CBody& b, Reply&)
 {
     // Only a connection's own leave is taken; the client also reports
     // other users that the hall saw leave, which the server does not trust.
-    if (b.Get(off::LeaveUserId) != c.nUserId || b.Get(off::LeaveChair) != c.nChair || b.Get(off::LeaveOther) != 0)
+    if (b.Get(off::LeaveUserId) != c.nUserId || b.Get(off::LeaveChair) != c.nChair || b.Get(off::LeaveOther) != 0) {
         return RC_FAILED;
+    }
     DropFromTable(c, true);
     c.bLeft = true;
     return RC_OK;
@@ -480,7 +585,9 @@ void CGameServer::DropFromTable(Connection& c, bool leaving)
         NotifyAll(NTF_LOOKER_LEFT, left, c.nId);
         return;
     }
-    if (!IsSeatedPlayer(c)) return;
+    if (!IsSeatedPlayer(c)) {
+        return;
+    }
     const int chair = c.nChair;
     Seat& seat = m_seats[chair];
     if (leaving) {
@@ -507,28 +614,38 @@ void CGameServer::SeatLeaves(int chair, bool forced)
     left.Set(off::LeftForced, forced ? 1 : 0);
     const int conn = seat.nConn;
     seat = Seat();
-    if (m_running) AbortHand();
+    if (m_running) {
+        AbortHand();
+    }
     NotifyAll(NTF_PLAYER_LEFT, left, conn);
 }
 
 int CGameServer::OnQueryRunning(Connection& c, const CBody& b, Reply&)
 {
-    if (!IsOwnIdentity(c, b)) return RC_FAILED;
+    if (!IsOwnIdentity(c, b)) {
+        return RC_FAILED;
+    }
     return m_running ? RC_GAME_RUNNING : RC_OK;
 }
 
 int CGameServer::OnGetTableData(Connection& c, const CBody& b, Reply& r)
 {
-    if (!IsOwnIdentity(c, b)) return RC_FAILED;
+    if (!IsOwnIdentity(c, b)) {
+        return RC_FAILED;
+    }
     r.Body = Snapshot(c.nChair, c.bLooker);
     return RC_OK;
 }
 
 int CGameServer::OnReady(Connection& c, const CBody& b, Reply&)
 {
-    if (!IsSeatedPlayer(c) || !IsOwnIdentity(c, b) || m_running) return RC_FAILED;
+    if (!IsSeatedPlayer(c) || !IsOwnIdentity(c, b) || m_running) {
+        return RC_FAILED;
+    }
     Seat& seat = m_seats[c.nChair];
-    if (seat.bReady) return RC_FAILED;
+    if (seat.bReady) {
+        return RC_FAILED;
+    }
     seat.bReady = true;
     NotifyAll(REQ_READY, b.Record(TABLE_REQUEST_SIZE), c.nId);
     TryStartHand();
@@ -542,14 +659,18 @@ int CGameServer::OnSendValue(Connection&, const CBody&, Reply&)
 
 int CGameServer::OnCallPlayer(Connection& c, const CBody& b, Reply&)
 {
-    if (!IsOwnIdentity(c, b)) return RC_FAILED;
+    if (!IsOwnIdentity(c, b)) {
+        return RC_FAILED;
+    }
     NotifyAll(REQ_CALL_PLAYER, b.Record(CALL_PLAYER_SIZE), c.nId);
     return RC_OK;
 }
 
 int CGameServer::OnChat(Connection& c, const CBody& b, Reply&)
 {
-    if (!IsOwnIdentity(c, b)) return RC_FAILED;
+    if (!IsOwnIdentity(c, b)) {
+        return RC_FAILED;
+    }
     NotifyAll(REQ_CHAT, b.Record(CHAT_SIZE, off::ChatText, off::ChatTextSize), c.nId);
     return RC_OK;
 }

@@ -64,15 +64,15 @@ private:
         int nUserId = 0;
         int nRoomId = 0;
         int nTableId = 0;
-        int nChair = -1;            // own chair, or the watched chair
+        int nChair = -1;  // own chair, or the watched chair
     };
     struct Seat {
-        int nUserId = 0;            // 0: nobody ever sat here
-        int nConn = 0;              // connection id, 0 when not connected
+        int nUserId = 0;  // 0: nobody ever sat here
+        int nConn = 0;    // connection id, 0 when not connected
         bool bReady = false;
-        bool bOffline = false;      // dropped during a hand
-        bool bPassed = false;       // answered the calls of this hand
-        int nQuitAgree = 0;         // chairs that agreed to this chair's quit request
+        bool bOffline = false;  // dropped during a hand
+        bool bPassed = false;   // answered the calls of this hand
+        int nQuitAgree = 0;     // chairs that agreed to this chair's quit request
         bool bQuitAsked = false;
         std::vector<int> Correction;  // the play a throw that did not stand must become
     };
@@ -168,10 +168,10 @@ private:
 
     std::unique_ptr<CServerTable> m_table;
     Seat m_seats[4];
-    bool m_running = false;       // a hand is under way
-    bool m_resultDone = false;    // the hand's result was built
-    int64_t m_phaseStart = 0;     // ms: the calls began
-    int64_t m_turnStart = 0;      // ms: the current chair's turn began
+    bool m_running = false;     // a hand is under way
+    bool m_resultDone = false;  // the hand's result was built
+    int64_t m_phaseStart = 0;   // ms: the calls began
+    int64_t m_turnStart = 0;    // ms: the current chair's turn began
 
     // Notifications to the requester wait until its reply is out.
     int m_deferConn = 0;

@@ -13,12 +13,13 @@ namespace {
 // The engine's game-start record carries the bottom for every chair, and its
 // snapshot for the banker's chair whatever the phase; the server sends them
 // with the bottom cards unknown (-1) where the receiver may not know them.
-template <class Record>
-void HideBottom(kobu_proto::CBody& body)
+template <class Record> void HideBottom(kobu_proto::CBody& body)
 {
     Record info;
     memcpy(&info, body.Data(), sizeof info);
-    for (int32_t& card : info.Bottom) card = -1;
+    for (int32_t& card : info.Bottom) {
+        card = -1;
+    }
     memcpy(body.Data(), &info, sizeof info);
 }
 }  // namespace
@@ -32,14 +33,19 @@ constexpr int64_t NEVER = INT64_MAX / 2;
 // A 64-entry card list with the given cards in front.
 void MakeList(const int* cards, int n, int* list)
 {
-    for (int i = 0; i < PLAY_LIST_LEN; ++i) list[i] = i < n ? cards[i] : NO_CARD;
+    for (int i = 0; i < PLAY_LIST_LEN; ++i) {
+        list[i] = i < n ? cards[i] : NO_CARD;
+    }
 }
 
 int CountCards(const int* list, int n)
 {
     int k = 0;
-    for (int i = 0; i < n; ++i)
-        if (IsValidCardCode(list[i])) ++k;
+    for (int i = 0; i < n; ++i) {
+        if (IsValidCardCode(list[i])) {
+            ++k;
+        }
+    }
     return k;
 }
 
@@ -48,7 +54,9 @@ bool ValidDistinct(const int* cards, int n)
 {
     bool seen[CARD_CODE_MAX + 1] = {};
     for (int i = 0; i < n; ++i) {
-        if (!IsValidCardCode(cards[i]) || seen[cards[i]]) return false;
+        if (!IsValidCardCode(cards[i]) || seen[cards[i]]) {
+            return false;
+        }
         seen[cards[i]] = true;
     }
     return true;
@@ -58,8 +66,11 @@ bool ValidDistinct(const int* cards, int n)
 std::vector<int> ValidCards(const int* list, int n)
 {
     std::vector<int> out;
-    for (int i = 0; i < n; ++i)
-        if (IsValidCardCode(list[i])) out.push_back(list[i]);
+    for (int i = 0; i < n; ++i) {
+        if (IsValidCardCode(list[i])) {
+            out.push_back(list[i]);
+        }
+    }
     return out;
 }
 
@@ -84,32 +95,39 @@ kobu_proto::CBody PlayNotice(int chair, int next, int complete, int cardsLeft, i
 // The same cards in any order (cards distinct).
 bool SameCards(const int* cards, int n, const std::vector<int>& other)
 {
-    if (n != static_cast<int>(other.size())) return false;
-    for (int i = 0; i < n; ++i)
-        if (std::find(other.begin(), other.end(), cards[i]) == other.end()) return false;
+    if (n != static_cast<int>(other.size())) {
+        return false;
+    }
+    for (int i = 0; i < n; ++i) {
+        if (std::find(other.begin(), other.end(), cards[i]) == other.end()) {
+            return false;
+        }
+    }
     return true;
 }
 
 }  // namespace
 
 CServerTable::CServerTable(const CServerSettings& s)
-    : CRuleTable(kobu_config::TableId, kobu_config::DepositBase, kobu_config::DepositFactor,
-                 kobu_config::ChairCount, kobu_config::RuleFlags, kobu_config::Option6,
-                 kobu_config::MaxChairCounter, kobu_config::CardCount, kobu_config::DeckCount,
-                 kobu_config::MaxHandCards, kobu_config::BottomCards, kobu_config::FaceSlots,
-                 kobu_config::FaceStride, kobu_config::Param14, kobu_config::TractorLengths,
-                 s.nMoveSeconds, s.nAutoHost, kobu_config::StartValue88, kobu_config::BidEndValue,
-                 kobu_config::BidMin, kobu_config::BidDefault, s.nCallSeconds, s.nBottomSeconds,
-                 kobu_config::PointsPerLevel, kobu_config::DefenderWinPoints, kobu_config::LowestLevel,
-                 kobu_config::HighestLevel),
+    : CRuleTable(kobu_config::TableId, kobu_config::DepositBase, kobu_config::DepositFactor, kobu_config::ChairCount,
+                 kobu_config::RuleFlags, kobu_config::Option6, kobu_config::MaxChairCounter, kobu_config::CardCount,
+                 kobu_config::DeckCount, kobu_config::MaxHandCards, kobu_config::BottomCards, kobu_config::FaceSlots,
+                 kobu_config::FaceStride, kobu_config::Param14, kobu_config::TractorLengths, s.nMoveSeconds,
+                 s.nAutoHost, kobu_config::StartValue88, kobu_config::BidEndValue, kobu_config::BidMin,
+                 kobu_config::BidDefault, s.nCallSeconds, s.nBottomSeconds, kobu_config::PointsPerLevel,
+                 kobu_config::DefenderWinPoints, kobu_config::LowestLevel, kobu_config::HighestLevel),
       FixedDeck(s.FixedDeck)
 {
-    if (s.bSeedSet) SetRandomSeed(s.nSeed);
+    if (s.bSeedSet) {
+        SetRandomSeed(s.nSeed);
+    }
 }
 
 int CServerTable::Shuffle()
 {
-    if (FixedDeck.empty()) return CRuleTable::Shuffle();
+    if (FixedDeck.empty()) {
+        return CRuleTable::Shuffle();
+    }
     DealList.clear();
     memset(HandCounts, 0, sizeof HandCounts);
     BuildDeckFrom(FixedDeck);
@@ -124,7 +142,9 @@ CBody CGameServer::Snapshot(int chair, bool noHand)
     m_table->FillTableData(snap.Data(), snap.Size(), chair, noHand ? 1 : 0);
     // Lookers-on never see the bottom; the banker's chair not before the
     // calls are over (until then it holds the undealt cards).
-    if (noHand || InPhase(TABLE_CALLING)) HideBottom<TableSnapshotInfo>(snap);
+    if (noHand || InPhase(TABLE_CALLING)) {
+        HideBottom<TableSnapshotInfo>(snap);
+    }
     return snap;
 }
 
@@ -142,14 +162,22 @@ bool CGameServer::IsAutomatic(int chair) const
 
 void CGameServer::TryStartHand()
 {
-    if (m_running) return;
+    if (m_running) {
+        return;
+    }
     int connected = 0;
     for (const Seat& seat : m_seats) {
-        if (!seat.nConn) continue;
+        if (!seat.nConn) {
+            continue;
+        }
         ++connected;
-        if (!seat.bReady) return;
+        if (!seat.bReady) {
+            return;
+        }
     }
-    if (connected) StartHand();
+    if (connected) {
+        StartHand();
+    }
 }
 
 void CGameServer::StartHand()
@@ -157,7 +185,9 @@ void CGameServer::StartHand()
     for (int chair = 0; chair < 4; ++chair) {
         CRulePlayer* old = m_table->ChairPlayerOf(chair);
         int user = m_seats[chair].nUserId ? m_seats[chair].nUserId : -1 - chair;
-        if (old && old->nUserId != user) m_table->RemoveUser(old->nUserId, chair);
+        if (old && old->nUserId != user) {
+            m_table->RemoveUser(old->nUserId, chair);
+        }
         if (!m_table->ChairPlayerOf(chair)) {
             CRulePlayer* p = new CRulePlayer;
             p->nUserId = user;
@@ -167,7 +197,9 @@ void CGameServer::StartHand()
     int failed = -1;
     int r = m_table->StartGame(&failed, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, INT_MIN, INT_MAX, INT_MAX, INT_MAX);
     if (r != START_OK) {
-        if (m_settings.bLog) printf("table refused to start: %d (chair %d)\n", r, failed);
+        if (m_settings.bLog) {
+            printf("table refused to start: %d (chair %d)\n", r, failed);
+        }
         return;
     }
     m_running = true;
@@ -182,7 +214,9 @@ void CGameServer::StartHand()
     }
     for (auto& entry : m_conns) {
         Connection& c = *entry.second;
-        if (!c.bEntered || c.bLeft) continue;
+        if (!c.bEntered || c.bLeft) {
+            continue;
+        }
         c.bLookAllowed = false;
         CBody start(static_cast<int>(sizeof(GameStartInfo)));
         m_table->FillGameStart(start.Data(), start.Size(), c.nChair, c.bLooker ? 1 : 0);
@@ -190,8 +224,11 @@ void CGameServer::StartHand()
         Notify(c, NTF_GAME_START, start);
     }
     // Automatic seats pass at once.
-    for (int chair = 0; chair < 4; ++chair)
-        if (IsAutomatic(chair)) Pass(chair);
+    for (int chair = 0; chair < 4; ++chair) {
+        if (IsAutomatic(chair)) {
+            Pass(chair);
+        }
+    }
     AfterCall();
 }
 
@@ -204,7 +241,9 @@ void CGameServer::ClearHand()
         seat.bQuitAsked = false;
         seat.nQuitAgree = 0;
         seat.Correction.clear();
-        if (seat.bOffline) seat = Seat();  // a player who never came back
+        if (seat.bOffline) {
+            seat = Seat();  // a player who never came back
+        }
     }
 }
 
@@ -218,7 +257,9 @@ void CGameServer::AbortHand()
 
 void CGameServer::FinishHand()
 {
-    if (m_resultDone) return;  // one result per hand
+    if (m_resultDone) {
+        return;  // one result per hand
+    }
     m_resultDone = true;
     GameResultInfo result;
     memset(&result, 0, sizeof result);
@@ -233,7 +274,9 @@ void CGameServer::FinishHand()
 
 int CGameServer::Pass(int chair)
 {
-    if (!InPhase(TABLE_CALLING) || chair < 0 || chair >= 4) return 0;
+    if (!InPhase(TABLE_CALLING) || chair < 0 || chair >= 4) {
+        return 0;
+    }
     return CallFor(chair, 0, 0);
 }
 
@@ -247,7 +290,9 @@ int CGameServer::CallFor(int chair, int card, int copies)
         req.Set(off::CallRank, GetCardRank(card));
         req.Set(off::CallCopies, copies);
     }
-    if (!m_table->CallTrump(req.Data())) return 0;
+    if (!m_table->CallTrump(req.Data())) {
+        return 0;
+    }
     if (copies == 0) {
         m_seats[chair].bPassed = true;
         return 1;
@@ -258,7 +303,7 @@ int CGameServer::CallFor(int chair, int card, int copies)
     state.Set(off::CsShown, copies);
     state.Set(off::CsRestartClock, 1);
     NotifyAll(NTF_CALL_STATE, state, m_seats[chair].nConn);  // the caller shows its call from the reply
-    m_phaseStart = NowMs() - m_settings.nDealMs;  // the call window starts again
+    m_phaseStart = NowMs() - m_settings.nDealMs;             // the call window starts again
     return 1;
 }
 
@@ -266,15 +311,21 @@ int CGameServer::CallFor(int chair, int card, int copies)
 // takes the bottom.
 void CGameServer::AfterCall()
 {
-    if (!InPhase(TABLE_CALLING) || m_table->DecideTrump() != 1) return;
+    if (!InPhase(TABLE_CALLING) || m_table->DecideTrump() != 1) {
+        return;
+    }
     StartTurnClock();
     const int banker = m_table->nBanker;
     const int caller = m_table->nLastCaller;
     int callCard = m_table->nTrumpSuit * CARDS_PER_SUIT_BLOCK + m_table->nLevel - 1;
-    if (caller >= 0 && caller < 4) callCard = m_table->Calls[caller].nCard;
+    if (caller >= 0 && caller < 4) {
+        callCard = m_table->Calls[caller].nCard;
+    }
     for (auto& entry : m_conns) {
         Connection& c = *entry.second;
-        if (!c.bEntered || c.bLeft) continue;
+        if (!c.bEntered || c.bLeft) {
+            continue;
+        }
         CBody td(TRUMP_DECIDED_SIZE);
         td.Set(off::TdBanker, banker);
         td.Set(off::TdCaller, caller >= 0 ? caller : banker);
@@ -282,7 +333,9 @@ void CGameServer::AfterCall()
         td.Set(off::TdTrumpSuit, m_table->nTrumpSuit);
         td.Set(off::TdShown, m_table->nDecidingCallCount);
         const bool own = !c.bLooker && c.nChair == banker;
-        for (int i = 0; i < 6; ++i) td.Set(off::TdBottom + 4 * i, own ? m_table->Bottom[i] : NO_CARD);
+        for (int i = 0; i < 6; ++i) {
+            td.Set(off::TdBottom + 4 * i, own ? m_table->Bottom[i] : NO_CARD);
+        }
         Notify(c, NTF_TRUMP_DECIDED, td);
     }
     SendLookCards(banker);
@@ -290,25 +343,35 @@ void CGameServer::AfterCall()
 
 int CGameServer::OnCallTrump(Connection& c, const CBody& b, Reply&)
 {
-    if (!IsSeatedPlayer(c) || !IsOwnIdentity(c, b) || !InPhase(TABLE_CALLING)) return RC_FAILED;
+    if (!IsSeatedPlayer(c) || !IsOwnIdentity(c, b) || !InPhase(TABLE_CALLING)) {
+        return RC_FAILED;
+    }
     const int copies = b.Get(off::CallCopies);
     int r = 0;
     if (copies == 0) {
         r = Pass(c.nChair);
     } else {
         const int card = b.Get(off::CallCard);
-        if (copies < 0 || copies > m_table->nDeckCount || !IsValidCardCode(card)) return RC_FAILED;
+        if (copies < 0 || copies > m_table->nDeckCount || !IsValidCardCode(card)) {
+            return RC_FAILED;
+        }
         // The chair must show cards it holds: that many copies of the card.
         int same[3];
         int n = GetCardCopies(card, same);
         int held = 0;
-        for (int i = 0; i < n; ++i)
-            if (m_table->IsHeldBy(c.nChair, same[i])) ++held;
-        if (held < copies || (GetCardSuit(card) != SUIT_JOKER && GetCardRank(card) != m_table->nLevel))
+        for (int i = 0; i < n; ++i) {
+            if (m_table->IsHeldBy(c.nChair, same[i])) {
+                ++held;
+            }
+        }
+        if (held < copies || (GetCardSuit(card) != SUIT_JOKER && GetCardRank(card) != m_table->nLevel)) {
             return RC_FAILED;
+        }
         r = CallFor(c.nChair, card, copies);
     }
-    if (!r) return RC_FAILED;
+    if (!r) {
+        return RC_FAILED;
+    }
     AfterCall();
     return RC_OK;
 }
@@ -317,19 +380,31 @@ int CGameServer::OnCallTrump(Connection& c, const CBody& b, Reply&)
 
 int CGameServer::BuryFor(int chair, const int* cards)
 {
-    if (!InPhase(TABLE_BURYING) || chair != m_table->nBanker) return 0;
-    if (!ValidDistinct(cards, 6) || !m_table->HoldsAll(chair, cards, 6)) return 0;
+    if (!InPhase(TABLE_BURYING) || chair != m_table->nBanker) {
+        return 0;
+    }
+    if (!ValidDistinct(cards, 6) || !m_table->HoldsAll(chair, cards, 6)) {
+        return 0;
+    }
     CBody req(BURY_BOTTOM_SIZE);
     req.Set(off::Chair, chair);
-    for (int i = 0; i < BOTTOM_LIST_LEN; ++i) req.Set(off::BuryCards + 4 * i, i < 6 ? cards[i] : NO_CARD);
-    if (!m_table->BuryAndStartPlay(req.Data())) return 0;
+    for (int i = 0; i < BOTTOM_LIST_LEN; ++i) {
+        req.Set(off::BuryCards + 4 * i, i < 6 ? cards[i] : NO_CARD);
+    }
+    if (!m_table->BuryAndStartPlay(req.Data())) {
+        return 0;
+    }
     StartTurnClock();
     for (auto& entry : m_conns) {
         Connection& c = *entry.second;
-        if (!c.bEntered || c.bLeft) continue;
+        if (!c.bEntered || c.bLeft) {
+            continue;
+        }
         CBody bc(BOTTOM_CARDS_SIZE);
         const bool own = !c.bLooker && c.nChair == chair;
-        for (int i = 0; i < 6; ++i) bc.Set(off::BcBottom + 4 * i, own ? cards[i] : NO_CARD);
+        for (int i = 0; i < 6; ++i) {
+            bc.Set(off::BcBottom + 4 * i, own ? cards[i] : NO_CARD);
+        }
         Notify(c, NTF_BOTTOM_CARDS, bc);
     }
     SendLookCards(chair);
@@ -344,17 +419,24 @@ void CGameServer::AutoBury(int chair)
     int bury[6];
     for (int k = 0; k < 6; ++k) {
         bury[k] = m_table->GetLowestCard(hand, PLAY_LIST_LEN, 0, m_table->nTrumpSuit, m_table->nLevel);
-        for (int& card : hand)
-            if (card == bury[k]) card = NO_CARD;
+        for (int& card : hand) {
+            if (card == bury[k]) {
+                card = NO_CARD;
+            }
+        }
     }
     BuryFor(chair, bury);
 }
 
 int CGameServer::OnBuryBottom(Connection& c, const CBody& b, Reply&)
 {
-    if (!IsSeatedPlayer(c) || !IsOwnIdentity(c, b)) return RC_FAILED;
+    if (!IsSeatedPlayer(c) || !IsOwnIdentity(c, b)) {
+        return RC_FAILED;
+    }
     int cards[6];
-    for (int i = 0; i < 6; ++i) cards[i] = b.Get(off::BuryCards + 4 * i);
+    for (int i = 0; i < 6; ++i) {
+        cards[i] = b.Get(off::BuryCards + 4 * i);
+    }
     return BuryFor(c.nChair, cards) ? RC_OK : RC_FAILED;
 }
 
@@ -390,7 +472,9 @@ void CGameServer::ApplyPlay(int chair, const int* list, int exceptConn, int* nex
                          ValidCards(list, PLAY_LIST_LEN)),
               exceptConn);
     SendLookCards(chair);
-    if (!*trickComplete) return;
+    if (!*trickComplete) {
+        return;
+    }
 
     int after[16];
     counters(after);
@@ -404,21 +488,29 @@ void CGameServer::ApplyPlay(int chair, const int* list, int exceptConn, int* nex
         counters.Set(off::ScRedFiveSeen, 1);
         NotifyAll(NTF_SEAT_COUNTERS, counters);
     }
-    if (t.CheckGameOver(0, 0, 0) == 1) FinishHand();
+    if (t.CheckGameOver(0, 0, 0) == 1) {
+        FinishHand();
+    }
 }
 
 void CGameServer::AutoPlay(int chair, int exceptConn)
 {
-    if (!InPhase(TABLE_PLAYING) || chair != m_table->GetCurrentChair()) return;
+    if (!InPhase(TABLE_PLAYING) || chair != m_table->GetCurrentChair()) {
+        return;
+    }
     CBody req(PLAY_FULL_SIZE);
     req.Set(off::Chair, chair);
     m_table->MakeAutoPlay(req.Data());
     int list[PLAY_LIST_LEN];
-    for (int i = 0; i < PLAY_LIST_LEN; ++i) list[i] = req.Get(off::PlayCards + 4 * i);
+    for (int i = 0; i < PLAY_LIST_LEN; ++i) {
+        list[i] = req.Get(off::PlayCards + 4 * i);
+    }
     int out[PLAY_LIST_LEN];
     const int count = CountCards(list, PLAY_LIST_LEN);
     if (count == 0 || m_table->CheckPlay(chair, list, count, 0, out) != 1) {
-        if (m_settings.bLog) printf("automatic play for chair %d refused\n", chair);
+        if (m_settings.bLog) {
+            printf("automatic play for chair %d refused\n", chair);
+        }
         return;
     }
     int next = -1, complete = 0;
@@ -427,27 +519,41 @@ void CGameServer::AutoPlay(int chair, int exceptConn)
 
 int CGameServer::OnPlayCards(Connection& c, const CBody& b, Reply& r)
 {
-    if (!IsSeatedPlayer(c) || b.Get(off::PlaySenderChair) != c.nChair || b.Get(off::PlaySenderUserId) != c.nUserId)
+    if (!IsSeatedPlayer(c) || b.Get(off::PlaySenderChair) != c.nChair || b.Get(off::PlaySenderUserId) != c.nUserId) {
         return RC_FAILED;
+    }
     const int chair = b.Get(off::Chair);
     const int count = b.Get(off::PlayCount);
-    if (!InPhase(TABLE_PLAYING) || chair != m_table->GetCurrentChair()) return RC_FAILED;
+    if (!InPhase(TABLE_PLAYING) || chair != m_table->GetCurrentChair()) {
+        return RC_FAILED;
+    }
     if (count == 0) {
         // The chair in turn let its time run out; the sender asks the server
         // to play for it. Taken only once the time is really over.
-        if (chair == c.nChair) return RC_FAILED;
-        if (NowMs() - m_turnStart < int64_t(m_settings.nMoveSeconds) * 1000) return RC_FAILED;
+        if (chair == c.nChair) {
+            return RC_FAILED;
+        }
+        if (NowMs() - m_turnStart < static_cast<int64_t>(m_settings.nMoveSeconds) * 1000) {
+            return RC_FAILED;
+        }
         AutoPlay(chair, 0);
         return RC_OK;
     }
-    if (chair != c.nChair || count < 0 || count > MAX_PLAY_CARDS || !b.Has(off::PlayCards, 4 * count))
+    if (chair != c.nChair || count < 0 || count > MAX_PLAY_CARDS || !b.Has(off::PlayCards, 4 * count)) {
         return RC_FAILED;
+    }
     int cards[MAX_PLAY_CARDS];
-    for (int i = 0; i < count; ++i) cards[i] = b.Get(off::PlayCards + 4 * i);
-    if (!ValidDistinct(cards, count) || !m_table->HoldsAll(chair, cards, count)) return RC_FAILED;
+    for (int i = 0; i < count; ++i) {
+        cards[i] = b.Get(off::PlayCards + 4 * i);
+    }
+    if (!ValidDistinct(cards, count) || !m_table->HoldsAll(chair, cards, count)) {
+        return RC_FAILED;
+    }
     // After a throw that did not stand, only the play it was corrected to.
     const std::vector<int>& correction = m_seats[chair].Correction;
-    if (!correction.empty() && !SameCards(cards, count, correction)) return RC_FAILED;
+    if (!correction.empty() && !SameCards(cards, count, correction)) {
+        return RC_FAILED;
+    }
     int list[PLAY_LIST_LEN], out[PLAY_LIST_LEN];
     MakeList(cards, count, list);
     const int verdict = m_table->CheckPlay(chair, list, count, 0, out);
@@ -466,7 +572,9 @@ int CGameServer::OnPlayCards(Connection& c, const CBody& b, Reply& r)
         r.Body.SetInts(off::CorrCards, must.data(), n);
         return RC_PLAY_CORRECTED;
     }
-    if (verdict != 1) return RC_FAILED;
+    if (verdict != 1) {
+        return RC_FAILED;
+    }
     int next = -1, complete = 0;
     r.Body = CBody(8);
     ApplyPlay(chair, list, c.nId, &next, &complete);
@@ -479,7 +587,9 @@ int CGameServer::OnPlayCards(Connection& c, const CBody& b, Reply& r)
 
 void CGameServer::SendLookCards(int chair)
 {
-    if (!m_running) return;
+    if (!m_running) {
+        return;
+    }
     int hand[PLAY_LIST_LEN];
     m_table->GetHandCards(chair, hand, PLAY_LIST_LEN);
     const std::vector<int> cards = ValidCards(hand, PLAY_LIST_LEN);
@@ -490,30 +600,42 @@ void CGameServer::SendLookCards(int chair)
     look.SetInts(off::LcCards, cards.data(), count);
     for (auto& entry : m_conns) {
         Connection& w = *entry.second;
-        if (w.bEntered && !w.bLeft && w.bLooker && w.bLookAllowed && w.nChair == chair) Notify(w, NTF_LOOK_CARDS, look);
+        if (w.bEntered && !w.bLeft && w.bLooker && w.bLookAllowed && w.nChair == chair) {
+            Notify(w, NTF_LOOK_CARDS, look);
+        }
     }
 }
 
 int CGameServer::OnAskLook(Connection& c, const CBody& b, Reply&)
 {
-    if (!c.bLooker || !IsOwnIdentity(c, b)) return RC_FAILED;
+    if (!c.bLooker || !IsOwnIdentity(c, b)) {
+        return RC_FAILED;
+    }
     Connection* player = SeatConnection(c.nChair);
-    if (!player) return RC_FAILED;
+    if (!player) {
+        return RC_FAILED;
+    }
     Notify(*player, REQ_ASK_LOOK, b.Record(TABLE_REQUEST_SIZE));
     return RC_OK;
 }
 
 int CGameServer::OnLookAnswer(Connection& c, const CBody& b, Reply&)
 {
-    if (!IsSeatedPlayer(c) || !IsOwnIdentity(c, b)) return RC_FAILED;
+    if (!IsSeatedPlayer(c) || !IsOwnIdentity(c, b)) {
+        return RC_FAILED;
+    }
     const int watcher = b.Get(off::AnswerUser);
     const bool allow = b.Get(off::AnswerFlag) != 0;
     for (auto& entry : m_conns) {
         Connection& w = *entry.second;
-        if (!w.bEntered || w.bLeft || !w.bLooker || w.nUserId != watcher || w.nChair != c.nChair) continue;
+        if (!w.bEntered || w.bLeft || !w.bLooker || w.nUserId != watcher || w.nChair != c.nChair) {
+            continue;
+        }
         w.bLookAllowed = allow;
         Notify(w, NTF_LOOK_RESULT, b.Record(LOOK_ANSWER_SIZE));
-        if (allow) SendLookCards(c.nChair);
+        if (allow) {
+            SendLookCards(c.nChair);
+        }
         return RC_OK;
     }
     return RC_NOT_FOUND;
@@ -523,7 +645,9 @@ int CGameServer::OnLookAnswer(Connection& c, const CBody& b, Reply&)
 
 int CGameServer::OnAskQuit(Connection& c, const CBody& b, Reply&)
 {
-    if (!IsSeatedPlayer(c) || !IsOwnIdentity(c, b) || !m_running) return RC_FAILED;
+    if (!IsSeatedPlayer(c) || !IsOwnIdentity(c, b) || !m_running) {
+        return RC_FAILED;
+    }
     Seat& seat = m_seats[c.nChair];
     seat.bQuitAsked = true;
     seat.nQuitAgree = 0;
@@ -533,12 +657,19 @@ int CGameServer::OnAskQuit(Connection& c, const CBody& b, Reply&)
 
 int CGameServer::OnQuitAnswer(Connection& c, const CBody& b, Reply&)
 {
-    if (!IsSeatedPlayer(c) || !IsOwnIdentity(c, b) || !m_running) return RC_FAILED;
+    if (!IsSeatedPlayer(c) || !IsOwnIdentity(c, b) || !m_running) {
+        return RC_FAILED;
+    }
     const int requester = b.Get(off::AnswerUser);
     int chair = -1;
-    for (int i = 0; i < 4; ++i)
-        if (m_seats[i].nUserId == requester && m_seats[i].bQuitAsked && i != c.nChair) chair = i;
-    if (chair < 0) return RC_NOT_FOUND;
+    for (int i = 0; i < 4; ++i) {
+        if (m_seats[i].nUserId == requester && m_seats[i].bQuitAsked && i != c.nChair) {
+            chair = i;
+        }
+    }
+    if (chair < 0) {
+        return RC_NOT_FOUND;
+    }
     NotifyAll(REQ_QUIT_ANSWER, b.Record(QUIT_ANSWER_SIZE), c.nId);
     Seat& seat = m_seats[chair];
     if (b.Get(off::AnswerFlag) == 0) {
@@ -547,8 +678,11 @@ int CGameServer::OnQuitAnswer(Connection& c, const CBody& b, Reply&)
         return RC_OK;
     }
     seat.nQuitAgree |= 1 << c.nChair;
-    for (int i = 0; i < 4; ++i)
-        if (i != chair && m_seats[i].nConn && !(seat.nQuitAgree & (1 << i))) return RC_OK;
+    for (int i = 0; i < 4; ++i) {
+        if (i != chair && m_seats[i].nConn && !(seat.nQuitAgree & (1 << i))) {
+            return RC_OK;
+        }
+    }
     // Everybody agreed: the requester leaves without a penalty and the hand ends.
     CBody left(PLAYER_LEFT_SIZE);
     left.Set(off::LeftUserId, seat.nUserId);
@@ -557,7 +691,9 @@ int CGameServer::OnQuitAnswer(Connection& c, const CBody& b, Reply&)
     AbortHand();
     m_seats[chair] = Seat();
     NotifyAll(NTF_PLAYER_LEFT, left);
-    if (quitter) quitter->bLeft = true;  // its later requests are dropped, it gets no more hands
+    if (quitter) {
+        quitter->bLeft = true;  // its later requests are dropped, it gets no more hands
+    }
     return RC_OK;
 }
 
@@ -566,16 +702,21 @@ int CGameServer::OnQuitAnswer(Connection& c, const CBody& b, Reply&)
 void CGameServer::SendOfflineState(Connection* only)
 {
     CBody state(OFFLINE_STATE_SIZE);
-    for (int i = 0; i < 4; ++i) state.Set(off::OsOffline + 4 * i, m_seats[i].bOffline ? 1 : 0);
-    if (only)
+    for (int i = 0; i < 4; ++i) {
+        state.Set(off::OsOffline + 4 * i, m_seats[i].bOffline ? 1 : 0);
+    }
+    if (only) {
         Notify(*only, NTF_OFFLINE_STATE, state);
-    else
+    } else {
         NotifyAll(NTF_OFFLINE_STATE, state);
+    }
 }
 
 int CGameServer::OnResume(Connection& c, const CBody& b, Reply&)
 {
-    if (!IsSeatedPlayer(c) || !IsOwnIdentity(c, b) || !m_running) return RC_FAILED;
+    if (!IsSeatedPlayer(c) || !IsOwnIdentity(c, b) || !m_running) {
+        return RC_FAILED;
+    }
     SendOfflineState(&c);
     const int current = m_table->GetCurrentChair();
     if (!InPhase(TABLE_CALLING) && current == c.nChair) {
@@ -599,16 +740,23 @@ void CGameServer::StartTurnClock()
 
 int64_t CGameServer::NextDeadline() const
 {
-    if (!m_running) return NEVER;
+    if (!m_running) {
+        return NEVER;
+    }
     const DWORD flags = m_table->dwTableFlags;
     const int64_t grace = m_settings.nGraceMs;
-    if (flags & TABLE_CALLING)
-        return m_phaseStart + m_settings.nDealMs + int64_t(m_settings.nCallSeconds) * 1000 + grace;
+    if (flags & TABLE_CALLING) {
+        return m_phaseStart + m_settings.nDealMs + static_cast<int64_t>(m_settings.nCallSeconds) * 1000 + grace;
+    }
     const int current = m_table->GetCurrentChair();
-    if (current < 0 || current >= 4) return NEVER;
-    if (IsAutomatic(current)) return m_turnStart + m_settings.nAutoDelayMs;
+    if (current < 0 || current >= 4) {
+        return NEVER;
+    }
+    if (IsAutomatic(current)) {
+        return m_turnStart + m_settings.nAutoDelayMs;
+    }
     const int seconds = (flags & TABLE_BURYING) ? m_settings.nBottomSeconds : m_settings.nMoveSeconds;
-    return m_turnStart + int64_t(seconds) * 1000 + grace;
+    return m_turnStart + static_cast<int64_t>(seconds) * 1000 + grace;
 }
 
 void CGameServer::OnTick()
@@ -619,8 +767,11 @@ void CGameServer::OnTick()
         const int current = m_table->GetCurrentChair();
         const int plays = m_table->nPlaysInTrick;
         if (flags & TABLE_CALLING) {
-            for (int chair = 0; chair < 4; ++chair)
-                if (!m_seats[chair].bPassed) Pass(chair);
+            for (int chair = 0; chair < 4; ++chair) {
+                if (!m_seats[chair].bPassed) {
+                    Pass(chair);
+                }
+            }
             AfterCall();
         } else if (flags & TABLE_BURYING) {
             AutoBury(m_table->nBanker);
@@ -632,7 +783,9 @@ void CGameServer::OnTick()
         if (m_running && flags == m_table->dwTableFlags && current == m_table->GetCurrentChair() &&
             plays == m_table->nPlaysInTrick) {
             StartTurnClock();  // nothing moved: try again a turn later
-            if (flags & TABLE_CALLING) m_phaseStart = NowMs();
+            if (flags & TABLE_CALLING) {
+                m_phaseStart = NowMs();
+            }
             break;
         }
     }

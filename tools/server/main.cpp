@@ -9,7 +9,9 @@ namespace {
 CGameServer* g_server = nullptr;
 void OnSignal(int)
 {
-    if (g_server) g_server->Stop();
+    if (g_server) {
+        g_server->Stop();
+    }
 }
 }  // namespace
 

@@ -80,19 +80,19 @@ constexpr int RC_PLAY_CORRECTED = 221100;
 
 // The raw greeting the client writes before its first frame.
 constexpr char GREETING[] = "Hello! Quorvaledine.";
-constexpr int GREETING_SIZE = 21;          // with its terminating zero
-constexpr int MAX_GREETING = 1024;         // a longer greeting is refused
+constexpr int GREETING_SIZE = 21;   // with its terminating zero
+constexpr int MAX_GREETING = 1024;  // a longer greeting is refused
 
 // Body sizes.
-constexpr int IDENTITY_SIZE = 16;          // user id, room id, table id, chair
+constexpr int IDENTITY_SIZE = 16;  // user id, room id, table id, chair
 constexpr int ENTER_GAME_SIZE = 208;
 constexpr int HEARTBEAT_SIZE = 16;
 constexpr int LEAVE_TABLE_SIZE = 96;
-constexpr int TABLE_REQUEST_SIZE = 32;     // identity + 16 zero bytes
+constexpr int TABLE_REQUEST_SIZE = 32;  // identity + 16 zero bytes
 constexpr int CALL_PLAYER_SIZE = 40;
 constexpr int CHAT_SIZE = 128;
 constexpr int VERSION_REPLY_SIZE = 28;
-constexpr int PLAY_HEADER_SIZE = 104;      // PlayCardsRecord without cards
+constexpr int PLAY_HEADER_SIZE = 104;  // PlayCardsRecord without cards
 constexpr int PLAY_FULL_SIZE = PLAY_HEADER_SIZE + 4 * 64;
 constexpr int MAX_PLAY_CARDS = 45;
 constexpr int CALL_TRUMP_SIZE = 48;
@@ -102,7 +102,7 @@ constexpr int QUIT_REQUEST_SIZE = 80;
 constexpr int QUIT_ANSWER_SIZE = 40;
 constexpr int OFFLINE_TIMEOUT_SIZE = 16;
 constexpr int PLAYER_LEFT_SIZE = 32;
-constexpr int CARDS_PLAYED_HEADER = 84;    // CardsPlayedInfo without cards
+constexpr int CARDS_PLAYED_HEADER = 84;  // CardsPlayedInfo without cards
 constexpr int TRICK_WON_SIZE = 20;
 constexpr int LOOK_CARDS_HEADER = 12;
 constexpr int CALL_STATE_SIZE = 32;
@@ -111,19 +111,17 @@ constexpr int BOTTOM_CARDS_SIZE = 28;
 constexpr int OFFLINE_STATE_SIZE = 20;
 constexpr int SEAT_COUNTERS_SIZE = 72;
 constexpr int TURN_SIZE = 4;
-constexpr int NOTICE_SIZE = 128;           // the table-over notices
-constexpr int CORRECTED_HEADER = 20;       // RC_PLAY_CORRECTED reply without cards
+constexpr int NOTICE_SIZE = 128;      // the table-over notices
+constexpr int CORRECTED_HEADER = 20;  // RC_PLAY_CORRECTED reply without cards
 
 // Field offsets.
 namespace off {
 constexpr int UserId = 0, RoomId = 4, TableId = 8, Chair = 12;
 // EnterGameRecord
-constexpr int EnterUserId = 0, EnterFlags = 4, EnterGameId = 8, EnterRoom = 12, EnterTable = 16,
-              EnterChair = 20, EnterMachineId = 24, EnterLooker = 56, EnterScore = 60,
-              EnterSilver = 64;
+constexpr int EnterUserId = 0, EnterFlags = 4, EnterGameId = 8, EnterRoom = 12, EnterTable = 16, EnterChair = 20,
+              EnterMachineId = 24, EnterLooker = 56, EnterScore = 60, EnterSilver = 64;
 // LeaveTableRecord
-constexpr int LeaveUserId = 0, LeaveChair = 12, LeaveOther = 16, LeaveOwnChair = 24,
-              LeaveOwnUserId = 28;
+constexpr int LeaveUserId = 0, LeaveChair = 12, LeaveOther = 16, LeaveOwnChair = 24, LeaveOwnUserId = 28;
 // CallPlayerRecord
 constexpr int CalledUserId = 16, CalledChair = 20;
 // ChatRecord
@@ -131,8 +129,7 @@ constexpr int ChatText = 48, ChatTextSize = 64;
 // VersionReply
 constexpr int VersionMajor = 0, VersionMinor = 4;
 // PlayCardsRecord
-constexpr int PlaySenderChair = 24, PlaySenderUserId = 28, PlayType = 80, PlayCount = 100,
-              PlayCards = 104;
+constexpr int PlaySenderChair = 24, PlaySenderUserId = 28, PlayType = 80, PlayCount = 100, PlayCards = 104;
 // CallTrumpRecord
 constexpr int CallCard = 16, CallSuit = 20, CallRank = 24, CallCopies = 28, CallDealFinished = 36;
 // BuryBottomRecord
@@ -153,15 +150,13 @@ constexpr int LcChair = 4, LcCount = 8, LcCards = 12;
 // CallStateInfo
 constexpr int CsCaller = 4, CsCallCard = 8, CsShown = 20, CsRestartClock = 28;
 // TrumpDecidedInfo
-constexpr int TdBanker = 0, TdCaller = 4, TdCallCard = 8, TdTrumpSuit = 12, TdShown = 20,
-              TdBottom = 24;
+constexpr int TdBanker = 0, TdCaller = 4, TdCallCard = 8, TdTrumpSuit = 12, TdShown = 20, TdBottom = 24;
 // BottomCardsInfo
 constexpr int BcBottom = 4;
 // OfflineStateInfo
 constexpr int OsNoCountdown = 0, OsOffline = 4;
 // SeatCountersInfo
-constexpr int ScHeartTaken = 4, ScDiamondTaken = 20, ScHeartLost = 36, ScDiamondLost = 52,
-              ScRedFiveSeen = 68;
+constexpr int ScHeartTaken = 4, ScDiamondTaken = 20, ScHeartLost = 36, ScDiamondLost = 52, ScRedFiveSeen = 68;
 // RC_PLAY_CORRECTED reply
 constexpr int CorrCount = 16, CorrCards = 20;
 // The table-over notices
@@ -176,28 +171,32 @@ public:
     explicit CBody(int size) : m_bytes(size > 0 ? static_cast<size_t>(size) : 0, 0) {}
     CBody(const uint8_t* data, int size)
         : m_bytes(data && size > 0 ? data : nullptr, data && size > 0 ? data + size : nullptr)
-    {}
+    {
+    }
 
     int Size() const { return static_cast<int>(m_bytes.size()); }
     const uint8_t* Data() const { return m_bytes.empty() ? nullptr : m_bytes.data(); }
     uint8_t* Data() { return m_bytes.empty() ? nullptr : m_bytes.data(); }
-    bool Has(int offset, int width = 4) const
-    {
-        return offset >= 0 && width >= 0 && offset <= Size() - width;
-    }
+    bool Has(int offset, int width = 4) const { return offset >= 0 && width >= 0 && offset <= Size() - width; }
     int32_t Get(int offset) const { return Has(offset) ? GetLE32s(m_bytes.data() + offset) : 0; }
     void Set(int offset, int32_t value)
     {
-        if (Has(offset)) PutLE32(m_bytes.data() + offset, static_cast<uint32_t>(value));
+        if (Has(offset)) {
+            PutLE32(m_bytes.data() + offset, static_cast<uint32_t>(value));
+        }
     }
     void SetInts(int offset, const int* values, int n)
     {
-        for (int i = 0; i < n; ++i) Set(offset + 4 * i, values[i]);
+        for (int i = 0; i < n; ++i) {
+            Set(offset + 4 * i, values[i]);
+        }
     }
     // Copies text into a field of size bytes, always leaving a terminator.
     void SetText(int offset, const char* text, int size)
     {
-        if (!text || size <= 0 || !Has(offset, size)) return;
+        if (!text || size <= 0 || !Has(offset, size)) {
+            return;
+        }
         size_t n = strnlen(text, static_cast<size_t>(size - 1));
         memcpy(m_bytes.data() + offset, text, n);
         memset(m_bytes.data() + offset + n, 0, static_cast<size_t>(size) - n);
@@ -208,15 +207,21 @@ public:
     CBody Record(int size, int textOffset = 0, int textSize = 0) const
     {
         CBody out(size);
-        if (size > 0 && Size() > 0) memcpy(out.Data(), Data(), static_cast<size_t>(size < Size() ? size : Size()));
-        if (textSize > 0 && out.Has(textOffset, textSize)) out.Data()[textOffset + textSize - 1] = 0;
+        if (size > 0 && Size() > 0) {
+            memcpy(out.Data(), Data(), static_cast<size_t>(size < Size() ? size : Size()));
+        }
+        if (textSize > 0 && out.Has(textOffset, textSize)) {
+            out.Data()[textOffset + textSize - 1] = 0;
+        }
         return out;
     }
     // Reads a text field of size bytes, stopping at its end without a zero.
     std::vector<char> GetText(int offset, int size) const
     {
         std::vector<char> out;
-        if (!Has(offset, size)) return out;
+        if (!Has(offset, size)) {
+            return out;
+        }
         const char* p = reinterpret_cast<const char*>(m_bytes.data() + offset);
         out.assign(p, p + strnlen(p, static_cast<size_t>(size)));
         return out;
@@ -229,8 +234,7 @@ private:
 // Milliseconds of the steady clock: the server's turn clock.
 inline int64_t NowMs()
 {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(
-               std::chrono::steady_clock::now().time_since_epoch())
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
         .count();
 }
 

@@ -32,7 +32,9 @@ int ApplyOption(const char* name, const char* value, CServerSettings& s, std::st
         {"max-lookers", &s.nMaxLookers, 0, 64},
     };
     for (const IntOption& o : ints) {
-        if (strcmp(name, o.name) != 0) continue;
+        if (strcmp(name, o.name) != 0) {
+            continue;
+        }
         if (!ParseBoundedInt(value, o.lo, o.hi, *o.field)) {
             error = std::string("bad value for --") + name;
             return 0;
@@ -57,7 +59,9 @@ int ApplyOption(const char* name, const char* value, CServerSettings& s, std::st
         s.bSeedSet = true;
         return 1;
     }
-    if (strcmp(name, "deck") == 0) return LoadTestDeck(value, s.FixedDeck, error);
+    if (strcmp(name, "deck") == 0) {
+        return LoadTestDeck(value, s.FixedDeck, error);
+    }
     if (strcmp(name, "log") == 0) {
         int on = 0;
         if (!ParseBoundedInt(value, 0, 1, on)) {
@@ -91,11 +95,15 @@ int ParseServerArgs(int argc, const char* const* argv, CServerSettings& s, std::
         }
         const char* value = argv[++i];
         if (strcmp(name, "settings") == 0) {
-            if (!LoadServerSettingsFile(value, s, error)) return 0;
+            if (!LoadServerSettingsFile(value, s, error)) {
+                return 0;
+            }
             continue;
         }
         int r = ApplyOption(name, value, s, error);
-        if (r == 0) return 0;
+        if (r == 0) {
+            return 0;
+        }
         if (r < 0) {
             error = std::string("unknown option: ") + arg;
             return 0;
@@ -113,14 +121,17 @@ int LoadServerSettingsFile(const char* path, CServerSettings& s, std::string& er
     }
     fclose(f);
     CIniFile ini(path);
-    const char* names[] = {"port",     "key",           "move-seconds", "call-seconds",
-                           "bottom-seconds", "auto-host", "version-major", "version-minor",
-                           "auto-delay-ms", "grace-ms",   "deal-ms",      "max-lookers",
-                           "seed",     "deck",          "log"};
+    const char* names[] = {"port",      "key",           "move-seconds",  "call-seconds",  "bottom-seconds",
+                           "auto-host", "version-major", "version-minor", "auto-delay-ms", "grace-ms",
+                           "deal-ms",   "max-lookers",   "seed",          "deck",          "log"};
     for (const char* name : names) {
         std::string value;
-        if (!ini.Get("SERVER", name, value)) continue;
-        if (ApplyOption(name, value.c_str(), s, error) != 1) return 0;
+        if (!ini.Get("SERVER", name, value)) {
+            continue;
+        }
+        if (ApplyOption(name, value.c_str(), s, error) != 1) {
+            return 0;
+        }
     }
     return 1;
 }
@@ -153,7 +164,9 @@ int LoadTestDeck(const char* path, std::vector<int>& deck, std::string& error)
         }
         seen[v] = true;
         order.push_back(v);
-        if (bar == std::string::npos) break;
+        if (bar == std::string::npos) {
+            break;
+        }
         pos = bar + 1;
     }
     if (order.size() != CARDS) {

@@ -11,24 +11,23 @@ constexpr int kDefaultServerPort = 31118;
 constexpr const char* kServerSettingsFile = "kobu_server.ini";
 
 struct CServerSettings {
-    int nPort = kDefaultServerPort;      // 0: any free port (tests)
+    int nPort = kDefaultServerPort;  // 0: any free port (tests)
     uint8_t Key[16] = {};
-    bool bKeySet = false;                // a key came from the settings or --key
-    int nMoveSeconds = 30;               // GameStartInfo +72
-    int nCallSeconds = 5;                // +76
-    int nBottomSeconds = 40;             // +80
-    int nAutoHost = 4;                   // +84
+    bool bKeySet = false;     // a key came from the settings or --key
+    int nMoveSeconds = 30;    // GameStartInfo +72
+    int nCallSeconds = 5;     // +76
+    int nBottomSeconds = 40;  // +80
+    int nAutoHost = 4;        // +84
     int nVersionMajor = 12;
     int nVersionMinor = 0;
-    std::vector<int> FixedDeck;          // empty: shuffled decks
+    std::vector<int> FixedDeck;  // empty: shuffled decks
     bool bSeedSet = false;
     uint32_t nSeed = 0;
-    bool bLog = false;                   // one stdout line per message in and out
-    int nAutoDelayMs = 1000;             // an automatic seat acts this long after its turn began
-    int nGraceMs = 10000;                // a connected seat's time-out: its seconds plus this
-    int nDealMs = 5000;                  // the clients' deal animation, before the call window
+    bool bLog = false;        // one stdout line per message in and out
+    int nAutoDelayMs = 1000;  // an automatic seat acts this long after its turn began
+    int nGraceMs = 10000;     // a connected seat's time-out: its seconds plus this
+    int nDealMs = 5000;       // the clients' deal animation, before the call window
     int nMaxLookers = 16;
-
 };
 
 // Reads "--name value" options (and "--settings FILE", read where it

@@ -30,7 +30,9 @@ bool CTestClient::Connect(int port, bool greeting)
 {
     Close();
     m_fd = socket(AF_INET, SOCK_STREAM, 0);
-    if (m_fd < 0) return false;
+    if (m_fd < 0) {
+        return false;
+    }
     sockaddr_in addr{};
     addr.sin_family = AF_INET;
     addr.sin_port = htons(static_cast<uint16_t>(port));
@@ -43,7 +45,9 @@ bool CTestClient::Connect(int port, bool greeting)
     setsockopt(m_fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
     m_stream.reset(new CWireStream(m_key, false));
     m_peerClosed = false;
-    if (!greeting) return true;
+    if (!greeting) {
+        return true;
+    }
     std::string bytes;
     CWireStream::BuildGreeting(GREETING, GREETING_SIZE, bytes);
     return SendRaw(bytes);
@@ -51,7 +55,9 @@ bool CTestClient::Connect(int port, bool greeting)
 
 void CTestClient::Close()
 {
-    if (m_fd >= 0) close(m_fd);
+    if (m_fd >= 0) {
+        close(m_fd);
+    }
     m_fd = -1;
 }
 
@@ -61,7 +67,9 @@ bool CTestClient::SendRaw(const std::string& bytes)
     while (m_fd >= 0 && done < bytes.size()) {
         ssize_t n = send(m_fd, bytes.data() + done, bytes.size() - done, MSG_NOSIGNAL);
         if (n <= 0) {
-            if (n < 0 && errno == EINTR) continue;
+            if (n < 0 && errno == EINTR) {
+                continue;
+            }
             return false;
         }
         done += static_cast<size_t>(n);
@@ -71,10 +79,14 @@ bool CTestClient::SendRaw(const std::string& bytes)
 
 bool CTestClient::Pump(int timeoutMs)
 {
-    if (m_fd < 0 || m_peerClosed) return false;
+    if (m_fd < 0 || m_peerClosed) {
+        return false;
+    }
     pollfd p{m_fd, POLLIN, 0};
     int r = poll(&p, 1, timeoutMs < 0 ? 0 : timeoutMs);
-    if (r <= 0) return r == 0;
+    if (r <= 0) {
+        return r == 0;
+    }
     uint8_t buf[16384];
     ssize_t n = recv(m_fd, buf, sizeof buf, 0);
     if (n <= 0) {
@@ -87,10 +99,11 @@ bool CTestClient::Pump(int timeoutMs)
         return false;
     }
     for (WireMessage& m : messages) {
-        if (m.nKind == FRAME_REPLY)
+        if (m.nKind == FRAME_REPLY) {
             m_replies.push_back(std::move(m));
-        else
+        } else {
             m_notes.push_back(std::move(m));
+        }
     }
     return true;
 }
@@ -98,23 +111,37 @@ bool CTestClient::Pump(int timeoutMs)
 bool CTestClient::WaitClosed(int timeoutMs)
 {
     const int64_t end = NowMs() + timeoutMs;
-    while (!m_peerClosed && NowMs() < end) Pump(static_cast<int>(end - NowMs()));
+    while (!m_peerClosed && NowMs() < end) {
+        Pump(static_cast<int>(end - NowMs()));
+    }
     return m_peerClosed;
 }
 
 bool CTestClient::Request(int type, const CBody& body, bool wait, int* code, CBody* reply, int timeoutMs)
 {
-    if (m_fd < 0) return false;
+    if (m_fd < 0) {
+        return false;
+    }
     std::string bytes;
     int32_t id = m_stream->Encode(FRAME_MESSAGE, 0, wait ? 1 : 0, type, body.Data(), body.Size(), bytes);
-    if (!id || !SendRaw(bytes)) return false;
-    if (!wait) return true;
+    if (!id || !SendRaw(bytes)) {
+        return false;
+    }
+    if (!wait) {
+        return true;
+    }
     const int64_t end = NowMs() + timeoutMs;
     for (;;) {
         for (size_t i = 0; i < m_replies.size(); ++i) {
-            if (m_replies[i].nMessageId != id) continue;
-            if (code) *code = m_replies[i].nType;
-            if (reply) *reply = CBody(m_replies[i].Body.data(), static_cast<int>(m_replies[i].Body.size()));
+            if (m_replies[i].nMessageId != id) {
+                continue;
+            }
+            if (code) {
+                *code = m_replies[i].nType;
+            }
+            if (reply) {
+                *reply = CBody(m_replies[i].Body.data(), static_cast<int>(m_replies[i].Body.size()));
+            }
             m_replies.erase(m_replies.begin() + static_cast<long>(i));
             return true;
         }
@@ -123,7 +150,9 @@ bool CTestClient::Request(int type, const CBody& body, bool wait, int* code, CBo
             m_replies.clear();
         }
         int64_t left = end - NowMs();
-        if (left <= 0 || !Pump(static_cast<int>(left))) return false;
+        if (left <= 0 || !Pump(static_cast<int>(left))) {
+            return false;
+        }
     }
 }
 
@@ -133,13 +162,19 @@ bool CTestClient::NextNotify(int type, CBody* body, int timeoutMs)
     size_t& cursor = m_cursor[type];
     for (;;) {
         for (; cursor < m_notes.size(); ++cursor) {
-            if (m_notes[cursor].nType != type) continue;
-            if (body) *body = CBody(m_notes[cursor].Body.data(), static_cast<int>(m_notes[cursor].Body.size()));
+            if (m_notes[cursor].nType != type) {
+                continue;
+            }
+            if (body) {
+                *body = CBody(m_notes[cursor].Body.data(), static_cast<int>(m_notes[cursor].Body.size()));
+            }
             ++cursor;
             return true;
         }
         int64_t left = end - NowMs();
-        if (left <= 0 || !Pump(static_cast<int>(left))) return false;
+        if (left <= 0 || !Pump(static_cast<int>(left))) {
+            return false;
+        }
     }
 }
 

@@ -10,10 +10,10 @@
 #include <vector>
 
 struct WireMessage {
-    int nKind = 0;            // FRAME_MESSAGE or FRAME_REPLY
+    int nKind = 0;  // FRAME_MESSAGE or FRAME_REPLY
     int32_t nMessageId = 0;
     int nNeedsReply = 0;
-    int32_t nType = 0;        // request id, reply code or notification id
+    int32_t nType = 0;  // request id, reply code or notification id
     std::vector<uint8_t> Body;
 };
 
@@ -48,8 +48,8 @@ private:
     bool m_greetingDone;
     std::string m_greeting;
     uint8_t m_greetingLength[4];
-    int m_greetingHave = 0;      // bytes of the length word read
-    uint32_t m_greetingNeed = 0; // bytes of the greeting still to come
+    int m_greetingHave = 0;       // bytes of the length word read
+    uint32_t m_greetingNeed = 0;  // bytes of the greeting still to come
     CFrameReader m_reader;
     CMessageAssembler m_messages;
     CMessageAssembler m_replies;

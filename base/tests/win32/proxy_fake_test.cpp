@@ -13,14 +13,18 @@ const int kTargetPort = 31118;
 std::vector<uint8_t> V(std::initializer_list<int> bytes)
 {
     std::vector<uint8_t> v;
-    for (int b : bytes) v.push_back(static_cast<uint8_t>(b));
+    for (int b : bytes) {
+        v.push_back(static_cast<uint8_t>(b));
+    }
     return v;
 }
 
 std::vector<uint8_t> Read(CServerConn& c, int n)
 {
     std::vector<uint8_t> v(static_cast<size_t>(n));
-    if (n && !c.RecvExact(v.data(), n, 3000)) v.clear();
+    if (n && !c.RecvExact(v.data(), n, 3000)) {
+        v.clear();
+    }
     return v;
 }
 
@@ -30,7 +34,9 @@ std::string ReadHttpRequest(CServerConn& c)
     char ch;
     while (text.size() < 8192 && c.RecvExact(&ch, 1, 3000)) {
         text += ch;
-        if (text.size() >= 4 && text.compare(text.size() - 4, 4, "\r\n\r\n") == 0) break;
+        if (text.size() >= 4 && text.compare(text.size() - 4, 4, "\r\n\r\n") == 0) {
+            break;
+        }
     }
     return text;
 }
@@ -93,8 +99,8 @@ TEST_F(ProxyFake, Socks5Refusals)
         });
         CProxyConnector connector;
         DWORD start = GetTickCount();
-        EXPECT_EQ(connector.ConnectThroughProxy(kTarget, kTargetPort, PROXY_SOCKS5, "127.0.0.1", proxy.Port(),
-                                                nullptr, nullptr, 5),
+        EXPECT_EQ(connector.ConnectThroughProxy(kTarget, kTargetPort, PROXY_SOCKS5, "127.0.0.1", proxy.Port(), nullptr,
+                                                nullptr, 5),
                   0);
         EXPECT_LT(GetTickCount() - start, 2000u) << "a refusal ends the wait at once";
         EXPECT_EQ(connector.GetProxyError(), c.error);
@@ -198,8 +204,8 @@ TEST_F(ProxyFake, HostNameOverTheLimitIsRefusedBeforeAnythingIsSent)
     proxy.Run([&](CServerConn& c) { c.WaitClosed(1000); }, 500);
     std::string name(300, 'a');
     CProxyConnector connector;
-    EXPECT_EQ(connector.ConnectThroughProxy(name.c_str(), kTargetPort, PROXY_SOCKS5, "127.0.0.1", proxy.Port(),
-                                            nullptr, nullptr, 5),
+    EXPECT_EQ(connector.ConnectThroughProxy(name.c_str(), kTargetPort, PROXY_SOCKS5, "127.0.0.1", proxy.Port(), nullptr,
+                                            nullptr, 5),
               0);
     proxy.Join();
     EXPECT_FALSE(proxy.Accepted());

@@ -49,11 +49,12 @@ std::string Env(const char* name)
     return value ? value : "";
 }
 
-#define REQUIRE_PORT(var, name)                                                              \
-    int var = EnvPort(name);                                                                 \
-    if (var <= 0) GTEST_SKIP() << name << " is not set: the proxy was not started (see the " \
-                                          "wrapper's output)"
-
+#define REQUIRE_PORT(var, name)                                                                                        \
+    int var = EnvPort(name);                                                                                           \
+    if (var <= 0)                                                                                                      \
+    GTEST_SKIP() << name                                                                                               \
+                 << " is not set: the proxy was not started (see the "                                                 \
+                    "wrapper's output)"
 
 TEST_F(RealProxy, DanteSocks4)
 {
@@ -65,7 +66,9 @@ TEST_F(RealProxy, DanteSocks5WithUserName)
 {
     REQUIRE_PORT(port, "YAT_DANTE_PORT");
     std::string user = Env("YAT_DANTE_USER"), password = Env("YAT_DANTE_PASSWORD");
-    if (user.empty()) GTEST_SKIP() << "no Dante account (the wrapper makes one only as root)";
+    if (user.empty()) {
+        GTEST_SKIP() << "no Dante account (the wrapper makes one only as root)";
+    }
     ExpectThrough(PROXY_SOCKS5, port, "127.0.0.1", user.c_str(), password.c_str());
     ExpectRefused(PROXY_SOCKS5, port, user.c_str(), PROXY_ERR_SOCKS5_AUTH);
 }

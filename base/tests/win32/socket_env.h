@@ -60,10 +60,14 @@ protected:
         MessageRecord reply;
         memset(&reply, 0, sizeof reply);
         int r = sock.Request(&options, &request, &reply, timedOut, timeoutMs, 0, 0, 1);
-        if (code) *code = reply.Header.Type;
+        if (code) {
+            *code = reply.Header.Type;
+        }
         if (replyBody) {
             replyBody->clear();
-            if (reply.BodyLength > 0) replyBody->assign(reply.Body, reply.Body + reply.BodyLength);
+            if (reply.BodyLength > 0) {
+                replyBody->assign(reply.Body, reply.Body + reply.BodyLength);
+            }
         }
         FreeMessageRecord(&reply);
         return r;
@@ -76,9 +80,13 @@ protected:
 // The game server behind the tunnel: greeting, one request, its echo.
 inline void PlayGameServer(CServerConn& c)
 {
-    if (!c.ReadGreeting()) return;
+    if (!c.ReadGreeting()) {
+        return;
+    }
     ReceivedMessage m;
-    if (c.ReadMessage(m)) c.SendReply(m.header.MessageId, 10, m.body);
+    if (c.ReadMessage(m)) {
+        c.SendReply(m.header.MessageId, 10, m.body);
+    }
     c.WaitClosed(5000);
 }
 
@@ -91,9 +99,9 @@ protected:
         SOCKET s = connector.Detach();
         ASSERT_NE(s, INVALID_SOCKET);
         std::vector<uint8_t> g = GreetingBytes("kobu 12.0");
-        ASSERT_EQ(sock.Attach(s, nullptr, GetCurrentThreadId(), 0, g.data(), static_cast<int>(g.size()), 0, nullptr,
-                              0, 5),
-                  1);
+        ASSERT_EQ(
+            sock.Attach(s, nullptr, GetCurrentThreadId(), 0, g.data(), static_cast<int>(g.size()), 0, nullptr, 0, 5),
+            1);
         int timedOut = -1;
         std::vector<uint8_t> reply;
         std::vector<uint8_t> body = {0x31, 0x41, 0x59};

@@ -138,7 +138,9 @@ TEST_F(Socket, AttachTakesOverAConnectedSocketAndWritesTheGreeting)
     server.Run([&](CServerConn& c) {
         c.ReadGreeting(greeting);
         ReceivedMessage m;
-        if (c.ReadMessage(m)) c.SendReply(m.header.MessageId, 10, m.body);
+        if (c.ReadMessage(m)) {
+            c.SendReply(m.header.MessageId, 10, m.body);
+        }
         c.WaitClosed(5000);
     });
     SOCKET s = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
@@ -166,7 +168,9 @@ TEST_F(Socket, ReplyInFragmentsCompletesTheRequest)
     CTestServer& server = Server();
     server.Run([&](CServerConn& c) {
         ReceivedMessage m;
-        if (!c.ReadFirstMessage(m)) return;
+        if (!c.ReadFirstMessage(m)) {
+            return;
+        }
         seenType = m.message.Type;
         seenNeedsReply = m.header.NeedsReply;
         auto frames = ServerFrames(FRAME_REPLY, m.header.MessageId, 10, body, 4000);
@@ -199,7 +203,9 @@ TEST_F(Socket, MissingReplyFragmentIsAnErrorAndTheRequestTimesOut)
     CTestServer& server = Server();
     server.Run([&](CServerConn& c) {
         ReceivedMessage m;
-        if (!c.ReadFirstMessage(m)) return;
+        if (!c.ReadFirstMessage(m)) {
+            return;
+        }
         auto frames = ServerFrames(FRAME_REPLY, m.header.MessageId, 10, Pattern(9000, 1), 4000);
         c.Send(frames[0]);
         c.Send(frames[2]);
@@ -222,7 +228,9 @@ TEST_F(Socket, LateReplyGoesToNobodyAndTheNextRequestGetsItsOwn)
     server.Run([&](CServerConn& c) {
         c.ReadGreeting();
         ReceivedMessage first, second;
-        if (!c.ReadMessage(first) || !c.ReadMessage(second)) return;
+        if (!c.ReadMessage(first) || !c.ReadMessage(second)) {
+            return;
+        }
         c.SendReply(first.header.MessageId, 10, {0xA1});
         Sleep(50);
         c.SendReply(second.header.MessageId, 10, {0xB2});
@@ -246,7 +254,9 @@ TEST_F(Socket, RequestWithoutReplyReturnsOnceWritten)
     server.Run([&](CServerConn& c) {
         c.ReadGreeting();
         ReceivedMessage m;
-        if (c.ReadMessage(m)) needsReply = m.header.NeedsReply;
+        if (c.ReadMessage(m)) {
+            needsReply = m.header.NeedsReply;
+        }
         c.WaitClosed(5000);
     });
     ASSERT_EQ(ConnectTo(server.Port()), 1);
@@ -255,7 +265,9 @@ TEST_F(Socket, RequestWithoutReplyReturnsOnceWritten)
     EXPECT_EQ(Ask(211000, {1}, 5000, &timedOut, nullptr, nullptr, 0), 1);
     EXPECT_LT(Since(start), 1000u);
     EXPECT_EQ(timedOut, 0);
-    for (int i = 0; i < 100 && needsReply < 0; ++i) Sleep(20);
+    for (int i = 0; i < 100 && needsReply < 0; ++i) {
+        Sleep(20);
+    }
     EXPECT_EQ(needsReply, 0);
 }
 
@@ -369,7 +381,9 @@ TEST_F(Socket, MessageSentOneBytePerSegmentArrivesOnceAndWhole)
 TEST_F(Socket, FiftyFramesInOneWriteArriveAsFiftyPostsInOrder)
 {
     std::vector<uint8_t> all;
-    for (int i = 1; i <= 50; ++i) AppendTo(all, Joined(ServerFrames(FRAME_MESSAGE, i, 221000 + i, {uint8_t(i)})));
+    for (int i = 1; i <= 50; ++i) {
+        AppendTo(all, Joined(ServerFrames(FRAME_MESSAGE, i, 221000 + i, {static_cast<uint8_t>(i)})));
+    }
     CTestServer& server = Server();
     server.Run([&](CServerConn& c) {
         c.ReadGreeting();

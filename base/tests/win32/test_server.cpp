@@ -28,13 +28,17 @@ SOCKET ListenLoopback(int* port)
     }
     int n = sizeof a;
     getsockname(s, reinterpret_cast<sockaddr*>(&a), &n);
-    if (port) *port = ntohs(a.sin_port);
+    if (port) {
+        *port = ntohs(a.sin_port);
+    }
     return s;
 }
 
 SOCKET AcceptOne(SOCKET listener, int timeoutMs)
 {
-    if (!WaitReadable(listener, timeoutMs)) return INVALID_SOCKET;
+    if (!WaitReadable(listener, timeoutMs)) {
+        return INVALID_SOCKET;
+    }
     return accept(listener, nullptr, nullptr);
 }
 
@@ -44,9 +48,13 @@ bool CServerConn::RecvExact(void* data, int n, int timeoutMs)
     DWORD start = GetTickCount();
     while (n > 0) {
         int left = timeoutMs - static_cast<int>(GetTickCount() - start);
-        if (left <= 0 || !WaitReadable(m_socket, left)) return false;
+        if (left <= 0 || !WaitReadable(m_socket, left)) {
+            return false;
+        }
         int r = recv(m_socket, p, n, 0);
-        if (r <= 0) return false;
+        if (r <= 0) {
+            return false;
+        }
         p += r;
         n -= r;
     }
@@ -56,9 +64,13 @@ bool CServerConn::RecvExact(void* data, int n, int timeoutMs)
 bool CServerConn::ReadGreeting(std::vector<uint8_t>& greeting, int timeoutMs)
 {
     uint8_t word[4];
-    if (!RecvExact(word, 4, timeoutMs)) return false;
+    if (!RecvExact(word, 4, timeoutMs)) {
+        return false;
+    }
     uint32_t n = GetLE32(word);
-    if (n > 65536) return false;
+    if (n > 65536) {
+        return false;
+    }
     greeting.resize(n);
     return n == 0 || RecvExact(greeting.data(), static_cast<int>(n), timeoutMs);
 }
@@ -68,11 +80,17 @@ bool CServerConn::ReadMessage(ReceivedMessage& message, int timeoutMs)
     DWORD start = GetTickCount();
     while (m_taken >= m_receiver.received.size()) {
         int left = timeoutMs - static_cast<int>(GetTickCount() - start);
-        if (left <= 0 || !WaitReadable(m_socket, left)) return false;
+        if (left <= 0 || !WaitReadable(m_socket, left)) {
+            return false;
+        }
         uint8_t buffer[8192];
         int r = recv(m_socket, reinterpret_cast<char*>(buffer), sizeof buffer, 0);
-        if (r <= 0) return false;
-        if (!m_receiver.Feed(buffer, static_cast<unsigned>(r))) return false;
+        if (r <= 0) {
+            return false;
+        }
+        if (!m_receiver.Feed(buffer, static_cast<unsigned>(r))) {
+            return false;
+        }
     }
     message = m_receiver.received[m_taken++];
     return true;
@@ -82,9 +100,11 @@ bool CServerConn::Send(const std::vector<uint8_t>& bytes)
 {
     size_t pos = 0;
     while (pos < bytes.size()) {
-        int r = send(m_socket, reinterpret_cast<const char*>(bytes.data()) + pos, static_cast<int>(bytes.size() - pos),
-                     0);
-        if (r <= 0) return false;
+        int r =
+            send(m_socket, reinterpret_cast<const char*>(bytes.data()) + pos, static_cast<int>(bytes.size() - pos), 0);
+        if (r <= 0) {
+            return false;
+        }
         pos += static_cast<size_t>(r);
     }
     return true;
@@ -95,7 +115,9 @@ bool CServerConn::SendSlowly(const std::vector<uint8_t>& bytes)
     BOOL on = TRUE;
     setsockopt(m_socket, IPPROTO_TCP, TCP_NODELAY, reinterpret_cast<const char*>(&on), sizeof on);
     for (uint8_t b : bytes) {
-        if (send(m_socket, reinterpret_cast<const char*>(&b), 1, 0) != 1) return false;
+        if (send(m_socket, reinterpret_cast<const char*>(&b), 1, 0) != 1) {
+            return false;
+        }
         Sleep(1);
     }
     return true;
@@ -106,9 +128,13 @@ bool CServerConn::WaitClosed(int timeoutMs)
     DWORD start = GetTickCount();
     for (;;) {
         int left = timeoutMs - static_cast<int>(GetTickCount() - start);
-        if (left <= 0 || !WaitReadable(m_socket, left)) return false;
+        if (left <= 0 || !WaitReadable(m_socket, left)) {
+            return false;
+        }
         char buffer[4096];
-        if (recv(m_socket, buffer, sizeof buffer, 0) <= 0) return true;
+        if (recv(m_socket, buffer, sizeof buffer, 0) <= 0) {
+            return true;
+        }
     }
 }
 
@@ -121,7 +147,9 @@ void CServerConn::Reset()
 
 void CServerConn::Close()
 {
-    if (m_socket != INVALID_SOCKET) closesocket(m_socket);
+    if (m_socket != INVALID_SOCKET) {
+        closesocket(m_socket);
+    }
     m_socket = INVALID_SOCKET;
 }
 
@@ -133,14 +161,18 @@ CTestServer::CTestServer()
 CTestServer::~CTestServer()
 {
     Join();
-    if (m_listen != INVALID_SOCKET) closesocket(m_listen);
+    if (m_listen != INVALID_SOCKET) {
+        closesocket(m_listen);
+    }
 }
 
 void CTestServer::Run(Script script, int acceptMs)
 {
     m_thread = std::thread([this, script, acceptMs]() {
         SOCKET s = AcceptOne(m_listen, acceptMs);
-        if (s == INVALID_SOCKET) return;
+        if (s == INVALID_SOCKET) {
+            return;
+        }
         m_accepted = true;
         CServerConn conn(s);
         script(conn);
@@ -149,7 +181,9 @@ void CTestServer::Run(Script script, int acceptMs)
 
 void CTestServer::Join()
 {
-    if (m_thread.joinable()) m_thread.join();
+    if (m_thread.joinable()) {
+        m_thread.join();
+    }
 }
 
 bool WaitNotice(Notice& notice, int timeoutMs)
@@ -164,7 +198,9 @@ bool WaitNotice(Notice& notice, int timeoutMs)
                 notice.header = *header;
                 notice.type = record->Header.Type;
                 notice.body.clear();
-                if (record->BodyLength > 0) notice.body.assign(record->Body, record->Body + record->BodyLength);
+                if (record->BodyLength > 0) {
+                    notice.body.assign(record->Body, record->Body + record->BodyLength);
+                }
                 FreeMessageRecord(record);
                 delete record;
                 delete header;
@@ -173,7 +209,9 @@ bool WaitNotice(Notice& notice, int timeoutMs)
             DispatchMessageA(&msg);
         }
         int left = timeoutMs - static_cast<int>(GetTickCount() - start);
-        if (left <= 0) return false;
+        if (left <= 0) {
+            return false;
+        }
         MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(left), QS_ALLINPUT);
     }
 }
@@ -182,6 +220,8 @@ int DrainNotices(int quietMs)
 {
     int n = 0;
     Notice notice;
-    while (WaitNotice(notice, quietMs)) ++n;
+    while (WaitNotice(notice, quietMs)) {
+        ++n;
+    }
     return n;
 }

@@ -49,8 +49,12 @@ protected:
     }
     void StopServer()
     {
-        if (m_server) m_server->Stop();
-        if (m_thread.joinable()) m_thread.join();
+        if (m_server) {
+            m_server->Stop();
+        }
+        if (m_thread.joinable()) {
+            m_thread.join();
+        }
         m_server.reset();
     }
     void TearDown() override { StopServer(); }
@@ -60,13 +64,20 @@ protected:
     {
         CTestClient client(kKey);
         client.nChair = chair;
-        if (!client.Connect(m_server->GetPort())) return false;
+        if (!client.Connect(m_server->GetPort())) {
+            return false;
+        }
         CClientLink link(client);
-        m_seat.reset(new CSeatPlayer(link, 500 + chair, chair, hands, [&](const std::string& s) { said.push_back(s); }));
-        if (!m_seat->Join()) return false;
+        m_seat.reset(
+            new CSeatPlayer(link, 500 + chair, chair, hands, [&](const std::string& s) { said.push_back(s); }));
+        if (!m_seat->Join()) {
+            return false;
+        }
         size_t taken = 0;
         while (!m_seat->Done() && !m_seat->Failed()) {
-            if (taken == client.Notifications().size() && !client.Pump(5000)) break;
+            if (taken == client.Notifications().size() && !client.Pump(5000)) {
+                break;
+            }
             if (taken == client.Notifications().size()) {
                 ADD_FAILURE() << "nothing more from the server";
                 break;
@@ -86,7 +97,9 @@ protected:
 int CountContaining(const std::vector<std::string>& lines, const char* text)
 {
     int n = 0;
-    for (auto& l : lines) n += l.find(text) != std::string::npos;
+    for (auto& l : lines) {
+        n += l.find(text) != std::string::npos;
+    }
     return n;
 }
 
@@ -97,9 +110,11 @@ TEST(SeatCards, Text)
     const struct {
         int code;
         const char* text;
-    } cases[] = {{0, "D-2"}, {3, "D-5"}, {12, "D-A"}, {16, "D-5"}, {39, "C-2"}, {81, "H-5"}, {87, "H-J"},
-                 {155, "S-A"}, {156, "sj"}, {157, "BJ"}, {161, "BJ"}, {-1, "?"}, {162, "?"}};
-    for (auto& c : cases) EXPECT_EQ(c.text, CardText(c.code)) << c.code;
+    } cases[] = {{0, "D-2"},   {3, "D-5"},  {12, "D-A"}, {16, "D-5"}, {39, "C-2"}, {81, "H-5"}, {87, "H-J"},
+                 {155, "S-A"}, {156, "sj"}, {157, "BJ"}, {161, "BJ"}, {-1, "?"},   {162, "?"}};
+    for (auto& c : cases) {
+        EXPECT_EQ(c.text, CardText(c.code)) << c.code;
+    }
     EXPECT_EQ("2", LevelText(1));
     EXPECT_EQ("10", LevelText(9));
     EXPECT_EQ("?", LevelText(14));
@@ -170,7 +185,9 @@ TEST_F(SeatGame, PlaysWholeHandsAtEveryChair)
         const GameResultInfo& r = m_seat->LastResult();
         EXPECT_EQ(2, r.nGameNumber);
         int points = 0;
-        for (int c = 0; c < 4; ++c) points += r.PointsWon[c];
+        for (int c = 0; c < 4; ++c) {
+            points += r.PointsWon[c];
+        }
         CRuleTable rules;
         int bottom[BOTTOM_LIST_LEN];
         memcpy(bottom, r.Bottom, sizeof bottom);

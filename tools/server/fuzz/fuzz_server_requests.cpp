@@ -11,10 +11,10 @@ using namespace kobu_proto;
 namespace {
 
 const int kTypes[] = {
-    REQ_ENTER_GAME, REQ_CHECK_VERSION, REQ_HEARTBEAT, REQ_LEAVE_TABLE, REQ_QUERY_GAME_RUNNING,
-    REQ_GET_TABLE_DATA, REQ_READY, REQ_SEND_VALUE, REQ_CALL_PLAYER, REQ_CHAT, REQ_ASK_LOOK,
-    REQ_LOOK_ANSWER, REQ_PLAY_CARDS, REQ_CALL_TRUMP, REQ_BURY_BOTTOM, REQ_RESUME, REQ_ASK_QUIT,
-    REQ_QUIT_ANSWER, REQ_OFFLINE_TIMEOUT, 123456,
+    REQ_ENTER_GAME,     REQ_CHECK_VERSION, REQ_HEARTBEAT,   REQ_LEAVE_TABLE,     REQ_QUERY_GAME_RUNNING,
+    REQ_GET_TABLE_DATA, REQ_READY,         REQ_SEND_VALUE,  REQ_CALL_PLAYER,     REQ_CHAT,
+    REQ_ASK_LOOK,       REQ_LOOK_ANSWER,   REQ_PLAY_CARDS,  REQ_CALL_TRUMP,      REQ_BURY_BOTTOM,
+    REQ_RESUME,         REQ_ASK_QUIT,      REQ_QUIT_ANSWER, REQ_OFFLINE_TIMEOUT, 123456,
 };
 constexpr int kTypeCount = sizeof kTypes / sizeof kTypes[0];
 
@@ -39,8 +39,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     s.nAutoDelayMs = 0;
     CGameServer server(s);
     int ids[5];
-    for (int i = 0; i < 5; ++i) ids[i] = server.AddLocalConnection();
-    for (int i = 0; i < 4; ++i) Enter(server, ids[i], 100 + i, i, 0);
+    for (int i = 0; i < 5; ++i)
+        ids[i] = server.AddLocalConnection();
+    for (int i = 0; i < 4; ++i)
+        Enter(server, ids[i], 100 + i, i, 0);
     Enter(server, ids[4], 200, 1, 1);
     for (int i = 0; i < 4; ++i) {
         CBody ready(TABLE_REQUEST_SIZE);
@@ -58,7 +60,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         const int flags = data[pos + 2];
         size_t length = data[pos + 3] | (size_t(data[pos + 4]) << 8);
         pos += 5;
-        if (length > size - pos) length = size - pos;
+        if (length > size - pos)
+            length = size - pos;
         CBody body(data + pos, static_cast<int>(length));
         pos += length;
         if (flags & 1) {  // the sender's own identity, so the request gets past the first checks
@@ -69,8 +72,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             body.Set(off::Chair, chair);
         }
         server.Deliver(ids[conn], type, (flags >> 1) & 1, body.Data(), body.Size());
-        if (flags & 4) server.Tick();
-        for (int id : ids) server.TakeOutput(id);
+        if (flags & 4)
+            server.Tick();
+        for (int id : ids)
+            server.TakeOutput(id);
     }
     return 0;
 }

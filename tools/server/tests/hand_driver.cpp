@@ -9,36 +9,53 @@ std::vector<int> CHandDriver::Choose(int chair)
 {
     std::vector<int> out;
     std::vector<int>& hand = Hand[chair];
-    if (hand.empty()) return out;
+    if (hand.empty()) {
+        return out;
+    }
     if (m_playsInTrick == 0) {
         out.push_back(hand.front());
         return out;
     }
     int list[64], pick[64];
-    for (int i = 0; i < 64; ++i) list[i] = i < static_cast<int>(hand.size()) ? hand[i] : -1;
-    for (int& p : pick) p = -1;
+    for (int i = 0; i < 64; ++i) {
+        list[i] = i < static_cast<int>(hand.size()) ? hand[i] : -1;
+    }
+    for (int& p : pick) {
+        p = -1;
+    }
     const int suit = Rules.GetPlaySuit(m_lead[0], nTrump, nLevel);
     Rules.SelectFollowCards(list, 64, pick, suit, m_leadCount, m_lead, nTrump, nLevel);
-    for (int p : pick)
-        if (p >= 0) out.push_back(p);
+    for (int p : pick) {
+        if (p >= 0) {
+            out.push_back(p);
+        }
+    }
     return out;
 }
 
 bool CHandDriver::Played(int chair, const std::vector<int>& cards, int next, int complete, int told)
 {
-    if (told < 0 && !Automatic(chair)) told = chair;  // its own play came back as the reply
+    if (told < 0 && !Automatic(chair)) {
+        told = chair;  // its own play came back as the reply
+    }
     m_trick.emplace_back(chair, cards);
     if (m_playsInTrick == 0) {
-        for (int i = 0; i < 64; ++i) m_lead[i] = i < static_cast<int>(cards.size()) ? cards[i] : -1;
+        for (int i = 0; i < 64; ++i) {
+            m_lead[i] = i < static_cast<int>(cards.size()) ? cards[i] : -1;
+        }
         m_leadCount = static_cast<int>(cards.size());
     }
     std::vector<int>& hand = Hand[chair];
-    for (int c : cards) hand.erase(std::remove(hand.begin(), hand.end(), c), hand.end());
+    for (int c : cards) {
+        hand.erase(std::remove(hand.begin(), hand.end(), c), hand.end());
+    }
     m_playsInTrick = complete ? 0 : m_playsInTrick + 1;
     ++nPlays;
     bool ok = true;
     for (auto& entry : m_seats) {
-        if (entry.first == told) continue;
+        if (entry.first == told) {
+            continue;
+        }
         CBody b;
         if (!entry.second->NextNotify(NTF_CARDS_PLAYED, &b)) {
             ADD_FAILURE() << "seat " << entry.first << " missed the play of chair " << chair;
@@ -48,8 +65,12 @@ bool CHandDriver::Played(int chair, const std::vector<int>& cards, int next, int
         EXPECT_EQ(next, b.Get(off::CpNextChair));
         EXPECT_EQ(complete, b.Get(off::CpTrickComplete));
         EXPECT_EQ(static_cast<int>(cards.size()), b.Get(off::CpCount));
-        for (size_t i = 0; i < cards.size(); ++i) EXPECT_EQ(cards[i], b.Get(off::CpCards + 4 * static_cast<int>(i)));
-        if (b.Get(off::CpChair) != chair) ok = false;
+        for (size_t i = 0; i < cards.size(); ++i) {
+            EXPECT_EQ(cards[i], b.Get(off::CpCards + 4 * static_cast<int>(i)));
+        }
+        if (b.Get(off::CpChair) != chair) {
+            ok = false;
+        }
     }
     if (complete) {
         ++nTricks;
@@ -58,11 +79,15 @@ bool CHandDriver::Played(int chair, const std::vector<int>& cards, int next, int
         const int w = next;
         for (auto& play : m_trick) {
             const int p = play.first;
-            if (p == w || p == (w + 2) % 4) continue;
+            if (p == w || p == (w + 2) % 4) {
+                continue;
+            }
             for (int c : play.second) {
                 const bool heart = c == 81 || c == 94 || c == 107;
                 const bool diamond = c == 3 || c == 16 || c == 29;
-                if (!heart && !diamond) continue;
+                if (!heart && !diamond) {
+                    continue;
+                }
                 Counters[(heart ? 0 : 4) + w] += 1;
                 Counters[(heart ? 8 : 12) + p] += 1;
                 moved = true;
@@ -76,7 +101,9 @@ bool CHandDriver::Played(int chair, const std::vector<int>& cards, int next, int
                 return false;
             }
             EXPECT_EQ(next, b.Get(off::TwWinner));
-            for (int c = 0; c < 4; ++c) Points[c] = b.Get(off::TwPoints + 4 * c);
+            for (int c = 0; c < 4; ++c) {
+                Points[c] = b.Get(off::TwPoints + 4 * c);
+            }
         }
         for (auto& entry : m_seats) {
             CBody b;
@@ -90,7 +117,9 @@ bool CHandDriver::Played(int chair, const std::vector<int>& cards, int next, int
                 return false;
             }
             EXPECT_EQ(1, b.Get(off::ScRedFiveSeen));
-            for (int i = 0; i < 16; ++i) EXPECT_EQ(Counters[i], b.Get(off::ScHeartTaken + 4 * i)) << i;
+            for (int i = 0; i < 16; ++i) {
+                EXPECT_EQ(Counters[i], b.Get(off::ScHeartTaken + 4 * i)) << i;
+            }
         }
     }
     return ok;
@@ -107,8 +136,11 @@ bool CHandDriver::PlayHand(GameResultInfo* result)
         EXPECT_EQ(static_cast<int>(sizeof(GameStartInfo)), b.Size());
         memcpy(&Start[entry.first], b.Data(), sizeof(GameStartInfo));
         Hand[entry.first].clear();
-        for (int c : Start[entry.first].Hand)
-            if (c >= 0) Hand[entry.first].push_back(c);
+        for (int c : Start[entry.first].Hand) {
+            if (c >= 0) {
+                Hand[entry.first].push_back(c);
+            }
+        }
         EXPECT_EQ(39u, Hand[entry.first].size());
         nLevel = Start[entry.first].nLevel;
     }
@@ -140,7 +172,9 @@ bool CHandDriver::PlayHand(GameResultInfo* result)
         CTestClient* c = Client(nBanker);
         CBody bury = c->Identity(BURY_BOTTOM_SIZE);
         std::vector<int>& hand = Hand[nBanker];
-        for (int i = 0; i < 6; ++i) bury.Set(off::BuryCards + 4 * i, hand[hand.size() - 1 - i]);
+        for (int i = 0; i < 6; ++i) {
+            bury.Set(off::BuryCards + 4 * i, hand[hand.size() - 1 - i]);
+        }
         int code = 0;
         EXPECT_TRUE(c->Request(REQ_BURY_BOTTOM, bury, true, &code));
         EXPECT_EQ(RC_OK, code);
@@ -169,7 +203,9 @@ bool CHandDriver::PlayHand(GameResultInfo* result)
                 }
                 next = reply.Get(0);
                 complete = reply.Get(4);
-                if (!Played(current, cards, next, complete)) return false;
+                if (!Played(current, cards, next, complete)) {
+                    return false;
+                }
             }
         } else {
             // An automatic chair: the observer is told what it played.
@@ -182,11 +218,17 @@ bool CHandDriver::PlayHand(GameResultInfo* result)
             next = b.Get(off::CpNextChair);
             complete = b.Get(off::CpTrickComplete);
             int n = std::min(b.Get(off::CpCount), 45);
-            for (int i = 0; i < n; ++i) cards.push_back(b.Get(off::CpCards + 4 * i));
-            if (!Played(current, cards, next, complete, m_seats.begin()->first)) return false;
+            for (int i = 0; i < n; ++i) {
+                cards.push_back(b.Get(off::CpCards + 4 * i));
+            }
+            if (!Played(current, cards, next, complete, m_seats.begin()->first)) {
+                return false;
+            }
         }
         current = next;
-        if (complete && nPlays == 4 * 39) break;
+        if (complete && nPlays == 4 * 39) {
+            break;
+        }
     }
     EXPECT_EQ(39, nTricks);
     bool first = true;
@@ -200,9 +242,13 @@ bool CHandDriver::PlayHand(GameResultInfo* result)
         GameResultInfo r;
         memcpy(&r, b.Data(), sizeof r);
         // The result's captured points are those the trick notices gave.
-        for (int c = 0; c < 4; ++c) EXPECT_EQ(Points[c], r.PointsWon[c]) << c;
+        for (int c = 0; c < 4; ++c) {
+            EXPECT_EQ(Points[c], r.PointsWon[c]) << c;
+        }
         EXPECT_EQ(nBanker, r.nBanker);
-        if (first && result) *result = r;
+        if (first && result) {
+            *result = r;
+        }
         first = false;
     }
     return nTricks == 39;

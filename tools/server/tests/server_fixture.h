@@ -41,8 +41,12 @@ protected:
     }
     void TearDown() override
     {
-        if (server) server->Stop();
-        if (thread.joinable()) thread.join();
+        if (server) {
+            server->Stop();
+        }
+        if (thread.joinable()) {
+            thread.join();
+        }
     }
     std::unique_ptr<CTestClient> NewClient(int user, int chair, bool looker = false)
     {
@@ -61,7 +65,9 @@ protected:
         kobu_proto::CBody reply;
         EXPECT_TRUE(c->EnterGame(&code, &reply));
         EXPECT_EQ(kobu_proto::RC_ENTER_OK, code);
-        if (snapshot) *snapshot = reply;
+        if (snapshot) {
+            *snapshot = reply;
+        }
         return c;
     }
 
@@ -80,7 +86,9 @@ inline kobu_proto::CBody PlayBody(const CTestClient& c, int chair, const std::ve
     play.Set(off::PlaySenderChair, c.nChair);
     play.Set(off::PlaySenderUserId, c.nUserId);
     play.Set(off::PlayCount, static_cast<int>(cards.size()));
-    for (size_t i = 0; i < cards.size(); ++i) play.Set(off::PlayCards + 4 * static_cast<int>(i), cards[i]);
+    for (size_t i = 0; i < cards.size(); ++i) {
+        play.Set(off::PlayCards + 4 * static_cast<int>(i), cards[i]);
+    }
     return play;
 }
 

@@ -7,7 +7,6 @@
 
 using namespace kobu_proto;
 
-
 TEST_F(ServerFixture, FrameworkDialogue)
 {
     StartServer(TestSettings());
@@ -67,7 +66,9 @@ TEST_F(ServerFixture, FrameworkDialogue)
     // A text without its terminator, in a longer body: relayed as a record
     // whose text ends within its field.
     CBody loud = a->Identity(200);
-    for (int i = 0; i < 200 - off::ChatText; ++i) loud.Data()[off::ChatText + i] = 'x';
+    for (int i = 0; i < 200 - off::ChatText; ++i) {
+        loud.Data()[off::ChatText + i] = 'x';
+    }
     ASSERT_TRUE(a->Request(REQ_CHAT, loud, false));
     ASSERT_TRUE(b->NextNotify(REQ_CHAT, &got));
     ASSERT_EQ(CHAT_SIZE, got.Size());
@@ -161,10 +162,16 @@ TEST_F(ServerFixture, FourTestSeatsPlayAWholeHand)
 {
     StartServer(TestSettings());
     std::unique_ptr<CTestClient> seats[4];
-    for (int i = 0; i < 4; ++i) seats[i] = Seat(201 + i, i);
-    for (int i = 0; i < 4; ++i) ASSERT_TRUE(seats[i]->Ready());
+    for (int i = 0; i < 4; ++i) {
+        seats[i] = Seat(201 + i, i);
+    }
+    for (int i = 0; i < 4; ++i) {
+        ASSERT_TRUE(seats[i]->Ready());
+    }
     std::map<int, CTestClient*> all;
-    for (int i = 0; i < 4; ++i) all[i] = seats[i].get();
+    for (int i = 0; i < 4; ++i) {
+        all[i] = seats[i].get();
+    }
     CHandDriver driver(all);
     GameResultInfo result;
     ASSERT_TRUE(driver.PlayHand(&result));
@@ -181,9 +188,15 @@ TEST_F(ServerFixture, FourTestSeatsPlayAWholeHand)
                 EXPECT_NE(201 + i, GetLE32s(m.Body.data()));
                 continue;
             }
-            if (m.nType == NTF_CARDS_PLAYED) ++played;
-            if (m.nType == NTF_TRICK_WON) ++tricks;
-            if (order.empty() || order.back() != m.nType) order.push_back(m.nType);
+            if (m.nType == NTF_CARDS_PLAYED) {
+                ++played;
+            }
+            if (m.nType == NTF_TRICK_WON) {
+                ++tricks;
+            }
+            if (order.empty() || order.back() != m.nType) {
+                order.push_back(m.nType);
+            }
         }
         EXPECT_EQ(3, ready);
         EXPECT_EQ(3 * 39, played);  // every play but its own
@@ -229,7 +242,9 @@ TEST_F(ServerFixture, TwoHandsCarryLevelsAndBanker)
     const GameStartInfo& start = second.Start[0];
     EXPECT_EQ(2, start.nGameNumber);
     EXPECT_EQ(first.nNextBanker, start.nBanker);
-    for (int i = 0; i < 4; ++i) EXPECT_EQ(first.LevelsAfter[i], start.Levels[i]) << i;
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(first.LevelsAfter[i], start.Levels[i]) << i;
+    }
     EXPECT_EQ(first.LevelsAfter[first.nNextBanker], start.nLevel);
     EXPECT_EQ(2, result.nGameNumber);
 }
@@ -238,14 +253,22 @@ TEST_F(ServerFixture, RefusedPlaysAndACorrectedThrow)
 {
     StartServer(TestSettings());
     std::unique_ptr<CTestClient> seats[4];
-    for (int i = 0; i < 4; ++i) seats[i] = Seat(501 + i, i);
-    for (int i = 0; i < 4; ++i) ASSERT_TRUE(seats[i]->Ready());
+    for (int i = 0; i < 4; ++i) {
+        seats[i] = Seat(501 + i, i);
+    }
+    for (int i = 0; i < 4; ++i) {
+        ASSERT_TRUE(seats[i]->Ready());
+    }
     std::map<int, CTestClient*> all;
-    for (int i = 0; i < 4; ++i) all[i] = seats[i].get();
+    for (int i = 0; i < 4; ++i) {
+        all[i] = seats[i].get();
+    }
     CHandDriver driver(all);
     bool tried = false, corrected = false;
     driver.OnLead = [&](int chair, CHandDriver& d, int* next, int* complete) {
-        if (tried) return false;
+        if (tried) {
+            return false;
+        }
         tried = true;
         CTestClient& c = *d.Client(chair);
         CTestClient& other = *d.Client((chair + 1) % 4);
@@ -253,8 +276,8 @@ TEST_F(ServerFixture, RefusedPlaysAndACorrectedThrow)
         int code = 0;
         CBody reply;
         // Out of turn, a card not held, the same card twice: refused.
-        EXPECT_TRUE(other.Request(REQ_PLAY_CARDS, PlayBody(other, other.nChair, {d.Hand[other.nChair][0]}), true,
-                                  &code));
+        EXPECT_TRUE(
+            other.Request(REQ_PLAY_CARDS, PlayBody(other, other.nChair, {d.Hand[other.nChair][0]}), true, &code));
         EXPECT_EQ(RC_FAILED, code);
         EXPECT_TRUE(c.Request(REQ_PLAY_CARDS, PlayBody(c, chair, {d.Hand[other.nChair][0]}), true, &code));
         EXPECT_EQ(RC_FAILED, code);
@@ -265,22 +288,32 @@ TEST_F(ServerFixture, RefusedPlaysAndACorrectedThrow)
             for (int b : d.Hand[chair]) {
                 if (a == b || d.Rules.IsTrumpGroup(GetCardSuit(a), GetCardRank(a), t, l) ||
                     d.Rules.GetPlaySuit(a, t, l) != d.Rules.GetPlaySuit(b, t, l) ||
-                    d.Rules.GetCardFace(a) >= d.Rules.GetCardFace(b))
+                    d.Rules.GetCardFace(a) >= d.Rules.GetCardFace(b)) {
                     continue;
+                }
                 bool beaten = false;
-                for (int o = 0; o < 4; ++o)
-                    for (int x : d.Hand[o])
+                for (int o = 0; o < 4; ++o) {
+                    for (int x : d.Hand[o]) {
                         if (o != chair && d.Rules.GetPlaySuit(x, t, l) == d.Rules.GetPlaySuit(a, t, l) &&
-                            d.Rules.CompareCardFaces(x, b, 1, 0, t, l) > 0)
+                            d.Rules.CompareCardFaces(x, b, 1, 0, t, l) > 0) {
                             beaten = true;
+                        }
+                    }
+                }
                 int list[64];
-                for (int i = 0; i < 64; ++i) list[i] = -1;
+                for (int i = 0; i < 64; ++i) {
+                    list[i] = -1;
+                }
                 list[0] = a;
                 list[1] = b;
-                if (!beaten || d.Rules.GetLeadType(list, 64, t, l) != PLAY_THROW) continue;
+                if (!beaten || d.Rules.GetLeadType(list, 64, t, l) != PLAY_THROW) {
+                    continue;
+                }
                 EXPECT_TRUE(c.Request(REQ_PLAY_CARDS, PlayBody(c, chair, {a, b}), true, &code, &reply));
                 EXPECT_EQ(RC_PLAY_CORRECTED, code);
-                if (code != RC_PLAY_CORRECTED) return false;
+                if (code != RC_PLAY_CORRECTED) {
+                    return false;
+                }
                 const int n = reply.Get(off::CorrCount);
                 EXPECT_EQ(1, n);
                 const int must = reply.Get(off::CorrCards);
@@ -288,7 +321,9 @@ TEST_F(ServerFixture, RefusedPlaysAndACorrectedThrow)
                 EXPECT_TRUE(d.Rules.GetCardFace(must) == d.Rules.GetCardFace(a) ||
                             d.Rules.GetCardFace(must) == d.Rules.GetCardFace(b));
                 for (int o = 0; o < 4; ++o) {
-                    if (o == chair) continue;
+                    if (o == chair) {
+                        continue;
+                    }
                     CBody shown;
                     EXPECT_TRUE(d.Client(o)->NextNotify(NTF_SHOW_CARDS, &shown));
                     EXPECT_EQ(chair, shown.Get(off::CpChair));
@@ -348,8 +383,11 @@ TEST_F(ServerFixture, DroppedSeatIsPlayedAndGetsItsSnapshotBack)
     memcpy(&info, snap.Data(), sizeof info);
     EXPECT_EQ(1, info.nGameNumber);
     int held = 0;
-    for (int c : info.Hand)
-        if (c >= 0) ++held;
+    for (int c : info.Hand) {
+        if (c >= 0) {
+            ++held;
+        }
+    }
     EXPECT_EQ(info.HandCount[3], held);
     EXPECT_GE(held, 39);
     ASSERT_TRUE(stay->NextNotify(NTF_OFFLINE_STATE, &state));

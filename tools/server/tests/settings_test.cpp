@@ -10,7 +10,7 @@ namespace {
 
 std::string WriteFile(const char* name, const std::string& text)
 {
-    std::string path = std::string(::testing::TempDir()) + name;
+    std::string path = (::testing::TempDir()) + name;
     FILE* f = fopen(path.c_str(), "wb");
     fwrite(text.data(), 1, text.size(), f);
     fclose(f);
@@ -24,8 +24,9 @@ TEST(ServerSettings, CommandLineOverridesDefaults)
     CServerSettings s;
     EXPECT_EQ(31118, s.nPort);
     EXPECT_FALSE(s.bKeySet) << "the key is a deployment setting, never built in";
-    const char* argv[] = {"srv", "--port", "4000", "--key", "000102030405060708090a0b0c0d0e0f",
-                          "--move-seconds", "9", "--auto-host", "0", "--seed", "5", "--log"};
+    const char* argv[] = {
+        "srv", "--port", "4000", "--key", "000102030405060708090a0b0c0d0e0f", "--move-seconds", "9", "--auto-host",
+        "0",   "--seed", "5",    "--log"};
     std::string error;
     ASSERT_TRUE(ParseServerArgs(12, argv, s, error)) << error;
     EXPECT_EQ(4000, s.nPort);
@@ -41,8 +42,8 @@ TEST(ServerSettings, CommandLineOverridesDefaults)
 TEST(ServerSettings, BadValuesAreRefused)
 {
     const char* cases[][3] = {
-        {"srv", "--port", "70000"}, {"srv", "--key", "0011"}, {"srv", "--key", "zz0102030405060708090a0b0c0d0e0f"},
-        {"srv", "--move-seconds", "0"}, {"srv", "--bogus", "1"}, {"srv", "--deck", "/nonexistent/test.ini"},
+        {"srv", "--port", "70000"},     {"srv", "--key", "0011"}, {"srv", "--key", "zz0102030405060708090a0b0c0d0e0f"},
+        {"srv", "--move-seconds", "0"}, {"srv", "--bogus", "1"},  {"srv", "--deck", "/nonexistent/test.ini"},
     };
     for (auto& argv : cases) {
         CServerSettings s;
@@ -55,7 +56,9 @@ TEST(ServerSettings, BadValuesAreRefused)
 TEST(ServerSettings, SettingsFileAndTestDeck)
 {
     std::string total;
-    for (int i = 161; i >= 0; --i) total += std::to_string(i) + "|";
+    for (int i = 161; i >= 0; --i) {
+        total += std::to_string(i) + "|";
+    }
     std::string deck = WriteFile("deck.ini", "[Card]\r\nMade=1\r\nTotal=" + total + "\r\n");
     std::string ini = WriteFile("server.ini", "[SERVER]\nPort=5000\nCall-Seconds=7\nDeck=" + deck + "\n");
     CServerSettings s;

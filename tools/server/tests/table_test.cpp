@@ -14,8 +14,11 @@ std::vector<int> HandOf(const CBody& start)
     GameStartInfo info;
     memcpy(&info, start.Data(), sizeof info);
     std::vector<int> hand;
-    for (int c : info.Hand)
-        if (c >= 0) hand.push_back(c);
+    for (int c : info.Hand) {
+        if (c >= 0) {
+            hand.push_back(c);
+        }
+    }
     return hand;
 }
 
@@ -36,8 +39,10 @@ CBody CallBody(const CTestClient& c, int card, int copies)
 TEST_F(ServerFixture, FixedDeckDealsTheFileOrder)
 {
     std::string total;
-    for (int i = 0; i < 162; ++i) total += std::to_string(i) + "|";
-    std::string path = std::string(::testing::TempDir()) + "server_deck.ini";
+    for (int i = 0; i < 162; ++i) {
+        total += std::to_string(i) + "|";
+    }
+    std::string path = static_cast<std::string>(::testing::TempDir()) + "server_deck.ini";
     FILE* f = fopen(path.c_str(), "wb");
     ASSERT_TRUE(f);
     fprintf(f, "[Card]\nMade=1\nTotal=%s\n", total.c_str());
@@ -47,8 +52,12 @@ TEST_F(ServerFixture, FixedDeckDealsTheFileOrder)
     ASSERT_TRUE(LoadTestDeck(path.c_str(), s.FixedDeck, error)) << error;
     StartServer(s);
     std::unique_ptr<CTestClient> seats[4];
-    for (int i = 0; i < 4; ++i) seats[i] = Seat(701 + i, i);
-    for (int i = 0; i < 4; ++i) ASSERT_TRUE(seats[i]->Ready());
+    for (int i = 0; i < 4; ++i) {
+        seats[i] = Seat(701 + i, i);
+    }
+    for (int i = 0; i < 4; ++i) {
+        ASSERT_TRUE(seats[i]->Ready());
+    }
     for (int i = 0; i < 4; ++i) {
         CBody start;
         ASSERT_TRUE(seats[i]->NextNotify(NTF_GAME_START, &start, 5000));
@@ -56,17 +65,27 @@ TEST_F(ServerFixture, FixedDeckDealsTheFileOrder)
         std::sort(hand.begin(), hand.end());
         ASSERT_EQ(39u, hand.size());
         // Dealt round by round from the file's order: every fourth card.
-        for (size_t k = 0; k < hand.size(); ++k) EXPECT_EQ(hand[0] + 4 * static_cast<int>(k), hand[k]) << i;
+        for (size_t k = 0; k < hand.size(); ++k) {
+            EXPECT_EQ(hand[0] + 4 * static_cast<int>(k), hand[k]) << i;
+        }
         EXPECT_LT(hand[0], 4);
         // The bottom (the last six places) is nobody's to see at the start.
-        for (int k = 0; k < 6; ++k) EXPECT_EQ(-1, start.Get(280 + 4 * k)) << i;
+        for (int k = 0; k < 6; ++k) {
+            EXPECT_EQ(-1, start.Get(280 + 4 * k)) << i;
+        }
     }
-    for (int i = 0; i < 4; ++i) ASSERT_TRUE(seats[i]->Request(REQ_CALL_TRUMP, CallBody(*seats[i], 0, 0), true));
+    for (int i = 0; i < 4; ++i) {
+        ASSERT_TRUE(seats[i]->Request(REQ_CALL_TRUMP, CallBody(*seats[i], 0, 0), true));
+    }
     for (int i = 0; i < 4; ++i) {
         CBody td;
         ASSERT_TRUE(seats[i]->NextNotify(NTF_TRUMP_DECIDED, &td));
-        if (td.Get(off::TdBanker) != i) continue;
-        for (int k = 0; k < 6; ++k) EXPECT_EQ(156 + k, td.Get(off::TdBottom + 4 * k));  // the last six places
+        if (td.Get(off::TdBanker) != i) {
+            continue;
+        }
+        for (int k = 0; k < 6; ++k) {
+            EXPECT_EQ(156 + k, td.Get(off::TdBottom + 4 * k));  // the last six places
+        }
     }
 }
 
@@ -81,8 +100,12 @@ TEST_F(ServerFixture, CallsCounterCallsAndTheDecidedTrump)
         std::unique_ptr<CTestClient> seats[4];
         std::vector<int> hands[4];
         int level = 0;
-        for (int i = 0; i < 4; ++i) seats[i] = Seat(801 + i, i);
-        for (int i = 0; i < 4; ++i) ASSERT_TRUE(seats[i]->Ready());
+        for (int i = 0; i < 4; ++i) {
+            seats[i] = Seat(801 + i, i);
+        }
+        for (int i = 0; i < 4; ++i) {
+            ASSERT_TRUE(seats[i]->Ready());
+        }
         for (int i = 0; i < 4; ++i) {
             CBody start;
             ASSERT_TRUE(seats[i]->NextNotify(NTF_GAME_START, &start, 5000));
@@ -90,28 +113,38 @@ TEST_F(ServerFixture, CallsCounterCallsAndTheDecidedTrump)
             level = start.Get(36);
         }
         int single = -1, singleChair = -1, pairCard = -1, pairChair = -1;
-        for (int i = 0; i < 4 && pairChair < 0; ++i)
-            for (int a : hands[i])
-                for (int b : hands[i])
+        for (int i = 0; i < 4 && pairChair < 0; ++i) {
+            for (int a : hands[i]) {
+                for (int b : hands[i]) {
                     if (a < b && GetCardFaceOf(a) == GetCardFaceOf(b) && GetCardRank(a) == level && a < 156) {
                         pairCard = a;
                         pairChair = i;
                     }
-        for (int i = 0; i < 4 && pairChair >= 0; ++i)
-            for (int a : hands[i])
+                }
+            }
+        }
+        for (int i = 0; i < 4 && pairChair >= 0; ++i) {
+            for (int a : hands[i]) {
                 if (i != pairChair && a < 156 && GetCardRank(a) == level && singleChair < 0) {
                     single = a;
                     singleChair = i;
                 }
-        if (pairChair < 0 || singleChair < 0) continue;
+            }
+        }
+        if (pairChair < 0 || singleChair < 0) {
+            continue;
+        }
 
         CTestClient& one = *seats[singleChair];
         CTestClient& two = *seats[pairChair];
         int code = 0;
         // Not a level card, a card not held, more copies than held: refused.
         int plain = -1;
-        for (int a : hands[singleChair])
-            if (a < 156 && GetCardRank(a) != level) plain = a;
+        for (int a : hands[singleChair]) {
+            if (a < 156 && GetCardRank(a) != level) {
+                plain = a;
+            }
+        }
         ASSERT_TRUE(one.Request(REQ_CALL_TRUMP, CallBody(one, plain, 1), true, &code));
         EXPECT_EQ(RC_FAILED, code);
         ASSERT_TRUE(one.Request(REQ_CALL_TRUMP, CallBody(one, pairCard, 1), true, &code));
@@ -143,7 +176,9 @@ TEST_F(ServerFixture, CallsCounterCallsAndTheDecidedTrump)
             EXPECT_FALSE(seats[i]->NextNotify(NTF_CALL_STATE, nullptr, 50)) << i;
             EXPECT_FALSE(seats[i]->NextNotify(NTF_TRUMP_DECIDED, nullptr, 0));  // nobody passed yet
         }
-        for (int i = 0; i < 4; ++i) ASSERT_TRUE(seats[i]->Request(REQ_CALL_TRUMP, CallBody(*seats[i], 0, 0), true));
+        for (int i = 0; i < 4; ++i) {
+            ASSERT_TRUE(seats[i]->Request(REQ_CALL_TRUMP, CallBody(*seats[i], 0, 0), true));
+        }
         for (int i = 0; i < 4; ++i) {
             CBody td;
             ASSERT_TRUE(seats[i]->NextNotify(NTF_TRUMP_DECIDED, &td));
@@ -193,7 +228,9 @@ TEST_F(ServerFixture, AnotherPlayerAsksTheServerToPlayForASlowChair)
     // Lead through the hand until chair 0 or 2 is to lead, then let it wait.
     bool asked = false;
     driver.OnLead = [&](int chair, CHandDriver& d, int* next, int* complete) {
-        if (asked) return false;
+        if (asked) {
+            return false;
+        }
         asked = true;
         CTestClient& other = *d.Client(chair == 0 ? 2 : 0);
         CBody req = PlayBody(other, chair, {});
@@ -249,7 +286,9 @@ TEST_F(ServerFixture, LookersOnAskToSeeCards)
     ASSERT_TRUE(looker->NextNotify(NTF_LOOK_CARDS, &cards));
     EXPECT_EQ(1, cards.Get(off::LcChair));
     ASSERT_EQ(static_cast<int>(hand.size()), cards.Get(off::LcCount));
-    for (size_t i = 0; i < hand.size(); ++i) EXPECT_EQ(hand[i], cards.Get(off::LcCards + 4 * static_cast<int>(i)));
+    for (size_t i = 0; i < hand.size(); ++i) {
+        EXPECT_EQ(hand[i], cards.Get(off::LcCards + 4 * static_cast<int>(i)));
+    }
     // Answering for a watcher who is not there finds nobody.
     answer.Set(off::AnswerUser, 4242);
     ASSERT_TRUE(player->Request(REQ_LOOK_ANSWER, answer, true, &code));
@@ -278,11 +317,13 @@ TEST_F(ServerFixture, LookersOnNeverSeeTheBottom)
     // who watches the banker does not.
     int code = 0;
     CBody snap;
-    ASSERT_TRUE(lookers[banker]->Request(REQ_GET_TABLE_DATA, lookers[banker]->Identity(TABLE_REQUEST_SIZE), true,
-                                         &code, &snap));
+    ASSERT_TRUE(lookers[banker]->Request(REQ_GET_TABLE_DATA, lookers[banker]->Identity(TABLE_REQUEST_SIZE), true, &code,
+                                         &snap));
     ASSERT_EQ(RC_OK, code);
     ASSERT_EQ(static_cast<int>(sizeof(TableSnapshotInfo)), snap.Size());
-    for (int i = 0; i < 6; ++i) EXPECT_EQ(-1, snap.Get(offsetof(TableSnapshotInfo, Bottom) + 4 * i)) << i;
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_EQ(-1, snap.Get(offsetof(TableSnapshotInfo, Bottom) + 4 * i)) << i;
+    }
     if (banker == 1) {
         ASSERT_TRUE(player->Request(REQ_GET_TABLE_DATA, player->Identity(TABLE_REQUEST_SIZE), true, &code, &snap));
         EXPECT_GE(snap.Get(offsetof(TableSnapshotInfo, Bottom)), 0);
