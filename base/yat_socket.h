@@ -8,17 +8,13 @@
 // until the reply, a Close or its time-out. Windows only.
 #pragma once
 
-#include <winsock2.h>
-#include <ws2tcpip.h>
-#include <windows.h>
+#include "mfc/winsys.h"
 
+#include "yat_messages.h"
 #include "yat_socket_core.h"
 
 #include <vector>
 
-constexpr UINT WM_SOCKET_NOTIFY = WM_USER + 1001;
-constexpr UINT WM_SOCKET_SELECT = WM_USER + 10001;
-constexpr UINT WM_SOCKET_READY = WM_USER + 10002;
 
 extern const char YAT_SOCKET_WINDOW_CLASS[];  // "Yat Socket Window"
 

@@ -6,10 +6,7 @@
 #include <cstddef>
 
 #ifdef _WIN32
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#include <windows.h>
+#include "mfc/winsys.h"
 #else
 typedef int BOOL;
 typedef uint8_t BYTE;

@@ -16,7 +16,7 @@ endif()
 if(YAT_WIN32)
   # Static runtime: the program runs on PCs without the MinGW DLLs.
   add_link_options(-static -static-libgcc -static-libstdc++)
-  add_compile_definitions(WINVER=0x0501 _WIN32_WINNT=0x0501 _CRT_SECURE_NO_WARNINGS)
+  add_compile_definitions(_CRT_SECURE_NO_WARNINGS)
 endif()
 
 # Project targets: warnings and GBK narrow literals (g++ only: clang knows

@@ -242,7 +242,7 @@ TEST(Util, ModuleDirAndPathExists)
 }
 
 #ifdef _WIN32
-#include <windows.h>
+#include "mfc/winsys.h"
 
 TEST(Win32, AnsiCodePageIsGbk)
 {

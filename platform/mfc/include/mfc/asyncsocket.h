@@ -6,9 +6,7 @@
 // pump messages for the notifications to arrive. Windows only.
 #pragma once
 
-#include <winsock2.h>
-#include <ws2tcpip.h>
-#include <windows.h>
+#include "mfc/winsys.h"
 
 // Initialises Windows Sockets 1.1 or later for the process; TRUE on success.
 BOOL AfxSocketInit();
