@@ -141,7 +141,7 @@ public:                                                                         
     }                                                                                                                  \
     const AFX_MSGMAP* theClass::GetThisMessageMap()                                                                    \
     {                                                                                                                  \
-        typedef theClass ThisClass;                                                                                    \
+        using ThisClass [[maybe_unused]] = theClass;                                                                   \
         typedef baseClass TheBaseClass;                                                                                \
         static const AFX_MSGMAP_ENTRY yatMessageEntries[] = {
 #define END_MESSAGE_MAP()                                                                                              \
