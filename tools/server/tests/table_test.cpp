@@ -123,9 +123,14 @@ TEST_F(ServerFixture, CallsCounterCallsAndTheDecidedTrump)
                 }
             }
         }
-        for (int i = 0; i < 4 && pairChair >= 0; ++i) {
+        for (int i = 0; i < 4 && pairChair >= 0 && singleChair < 0; ++i) {
+            // A chair without a copy of the pair's card, so that card is one it does not hold.
+            if (i == pairChair || std::any_of(hands[i].begin(), hands[i].end(),
+                                              [&](int a) { return GetCardFaceOf(a) == GetCardFaceOf(pairCard); })) {
+                continue;
+            }
             for (int a : hands[i]) {
-                if (i != pairChair && a < 156 && GetCardRank(a) == level && singleChair < 0) {
+                if (a < 156 && GetCardRank(a) == level && singleChair < 0) {
                     single = a;
                     singleChair = i;
                 }
