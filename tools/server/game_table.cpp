@@ -557,7 +557,9 @@ int CGameServer::OnPlayCards(Connection& c, const CBody& b, Reply& r)
     int list[PLAY_LIST_LEN], out[PLAY_LIST_LEN];
     MakeList(cards, count, list);
     const int verdict = m_table->CheckPlay(chair, list, count, 0, out);
-    if (verdict == -1) {
+    // -1 without cards to play instead (a lead of mixed suits) is a plain
+    // refusal; only a throw with cards to play instead is corrected.
+    if (verdict == -1 && CountCards(out, PLAY_LIST_LEN) > 0) {
         // A throw that does not stand: the others see it, the thrower is told
         // what to play instead.
         NotifyAll(NTF_SHOW_CARDS,

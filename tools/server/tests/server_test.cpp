@@ -283,6 +283,27 @@ TEST_F(ServerFixture, RefusedPlaysAndACorrectedThrow)
         EXPECT_EQ(RC_FAILED, code);
         EXPECT_TRUE(c.Request(REQ_PLAY_CARDS, PlayBody(c, chair, {d.Hand[chair][0], d.Hand[chair][0]}), true, &code));
         EXPECT_EQ(RC_FAILED, code);
+        // A lead of two suits has no cards to play instead: a plain refusal
+        // that nobody else is shown.
+        bool mixed = false;
+        for (int a : d.Hand[chair]) {
+            for (int b : d.Hand[chair]) {
+                if (mixed || d.Rules.GetPlaySuit(a, t, l) == d.Rules.GetPlaySuit(b, t, l)) {
+                    continue;
+                }
+                mixed = true;
+                reply = CBody();
+                EXPECT_TRUE(c.Request(REQ_PLAY_CARDS, PlayBody(c, chair, {a, b}), true, &code, &reply));
+                EXPECT_EQ(RC_FAILED, code);
+                EXPECT_EQ(0, reply.Size());
+            }
+        }
+        EXPECT_TRUE(mixed);
+        for (int o = 0; o < 4; ++o) {
+            if (o != chair) {
+                EXPECT_FALSE(d.Client(o)->NextNotify(NTF_SHOW_CARDS, nullptr, 200)) << o;
+            }
+        }
         // A throw of two plain cards of one suit that another chair beats.
         for (int a : d.Hand[chair]) {
             for (int b : d.Hand[chair]) {
