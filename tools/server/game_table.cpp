@@ -722,6 +722,9 @@ int CGameServer::OnResume(Connection& c, const CBody& b, Reply&)
     SendOfflineState(&c);
     const int current = m_table->GetCurrentChair();
     if (!InPhase(TABLE_CALLING) && current == c.nChair) {
+        // The client restarts its clock on the turn notice; the server's turn
+        // starts again with it, so both count the same seconds.
+        StartTurnClock();
         CBody turn(TURN_SIZE);
         turn.Set(0, current);
         Notify(c, NTF_TURN, turn);

@@ -261,6 +261,49 @@ TEST_F(ServerFixture, AnotherPlayerAsksTheServerToPlayForASlowChair)
     EXPECT_TRUE(asked);
 }
 
+// A resume on one's own turn restarts the client's clock (NTF_TURN); the
+// server's turn starts again with it, so the others cannot have the server
+// play for that chair until its seconds have passed once more.
+TEST_F(ServerFixture, AResumeOnOnesOwnTurnRestartsTheServersTurnClock)
+{
+    CServerSettings s = TestSettings();
+    s.nMoveSeconds = 1;
+    StartServer(s);
+    std::unique_ptr<CTestClient> a = Seat(921, 1);
+    std::unique_ptr<CTestClient> b = Seat(922, 3);
+    ASSERT_TRUE(a->Ready());
+    ASSERT_TRUE(b->Ready());
+    CHandDriver driver({{1, a.get()}, {3, b.get()}});
+    bool resumed = false;
+    driver.OnLead = [&](int chair, CHandDriver& d, int* next, int* complete) {
+        if (resumed) {
+            return false;
+        }
+        resumed = true;
+        CTestClient& slow = *d.Client(chair);
+        CTestClient& other = *d.Client(chair == 1 ? 3 : 1);
+        usleep(1100 * 1000);  // the slow chair's second is over
+        EXPECT_TRUE(slow.Request(REQ_RESUME, slow.Identity(TABLE_REQUEST_SIZE), false));
+        CBody turn;
+        EXPECT_TRUE(slow.NextNotify(NTF_TURN, &turn));
+        EXPECT_EQ(chair, turn.Get(0));
+        int code = 0;
+        EXPECT_TRUE(other.Request(REQ_PLAY_CARDS, PlayBody(other, chair, {}), true, &code));
+        EXPECT_EQ(RC_FAILED, code);  // its clock runs again
+        // The chair plays itself.
+        std::vector<int> cards = d.Choose(chair);
+        CBody reply;
+        EXPECT_TRUE(slow.Request(REQ_PLAY_CARDS, PlayBody(slow, chair, cards), true, &code, &reply));
+        EXPECT_EQ(RC_OK, code);
+        *next = reply.Get(0);
+        *complete = reply.Get(4);
+        return code == RC_OK && d.Played(chair, cards, *next, *complete);
+    };
+    GameResultInfo result;
+    ASSERT_TRUE(driver.PlayHand(&result));
+    EXPECT_TRUE(resumed);
+}
+
 TEST_F(ServerFixture, LookersOnAskToSeeCards)
 {
     StartServer(TestSettings());
