@@ -1,5 +1,6 @@
 // The server's command line, settings file and test deal file.
 #include "settings.h"
+#include "test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +11,8 @@ namespace {
 
 std::string WriteFile(const char* name, const std::string& text)
 {
-    std::string path = (::testing::TempDir()) + name;
+    static const std::string folder = ScratchFolder("server_settings");
+    std::string path = folder + name;
     FILE* f = fopen(path.c_str(), "wb");
     fwrite(text.data(), 1, text.size(), f);
     fclose(f);

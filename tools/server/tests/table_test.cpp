@@ -1,6 +1,7 @@
 // The table's side roads: a fixed deck, calls and counter-calls, time-outs,
 // looking at cards, quitting and leaving during a hand.
 #include "server_fixture.h"
+#include "test_support.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -42,7 +43,7 @@ TEST_F(ServerFixture, FixedDeckDealsTheFileOrder)
     for (int i = 0; i < 162; ++i) {
         total += std::to_string(i) + "|";
     }
-    std::string path = static_cast<std::string>(::testing::TempDir()) + "server_deck.ini";
+    std::string path = ScratchFolder("server_deck") + "deck.ini";
     FILE* f = fopen(path.c_str(), "wb");
     ASSERT_TRUE(f);
     fprintf(f, "[Card]\nMade=1\nTotal=%s\n", total.c_str());
