@@ -38,6 +38,7 @@ struct StartArgs {
 };
 int Start(CRuleTable& table, int* failedChair, const StartArgs& args = StartArgs());
 
-// A fresh empty folder for files written by a test; ends with a separator.
+// A fresh empty folder for files written by a test, inside the run's own
+// temporary folder (removed when the run ends); ends with a separator.
 std::string ScratchFolder(const char* name);
 std::string ReadWholeFile(const std::string& path);
