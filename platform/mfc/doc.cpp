@@ -3,6 +3,7 @@
 #include "mfc/frame.h"
 
 #include <algorithm>
+#include <vector>
 
 IMPLEMENT_DYNAMIC(CDocument, CCmdTarget)
 
@@ -40,18 +41,17 @@ void CDocument::OnCloseDocument()
     }
     m_bClosing = TRUE;
     // Each frame that shows the document goes, and its views with it.
-    for (;;) {
-        CFrameWnd* frame = nullptr;
-        for (CView* view : m_viewList) {
-            frame = view->GetParentFrame();
-            if (frame) {
-                break;
-            }
+    std::vector<HWND> frames;
+    for (CView* view : m_viewList) {
+        CFrameWnd* frame = view->GetParentFrame();
+        if (frame && std::find(frames.begin(), frames.end(), frame->m_hWnd) == frames.end()) {
+            frames.push_back(frame->m_hWnd);
         }
-        if (!frame) {
-            break;
+    }
+    for (HWND frame : frames) {
+        if (::IsWindow(frame)) {
+            ::DestroyWindow(frame);
         }
-        frame->DestroyWindow();
     }
     DeleteContents();
     for (CView* view : m_viewList) {

@@ -142,6 +142,21 @@ public:
 };
 IMPLEMENT_DYNCREATE(CMissingForm, CTestForm)
 
+// A plain scrolling view that records where its drawing starts.
+class CDrawingView : public CScrollView {
+    DECLARE_DYNCREATE(CDrawingView)
+public:
+    CDrawingView() { ++g_counts.views; }
+    ~CDrawingView() override { ++g_counts.viewsDeleted; }
+    void OnDraw(CDC* dc) override
+    {
+        POINT origin;
+        ::GetViewportOrgEx(dc->GetSafeHdc(), &origin);
+        Log("draw " + std::to_string(origin.x) + " " + std::to_string(origin.y));
+    }
+};
+IMPLEMENT_DYNCREATE(CDrawingView, CScrollView)
+
 // A frame that is a pop-up (no caption, so the client is the window) and
 // keeps the document's title in its own.
 class CTestFrame : public CFrameWnd {
@@ -425,6 +440,23 @@ TEST_F(FrameTest, OpeningAgainReusesTheDocumentAndItsFrame)
     EXPECT_EQ(tmpl.OpenDocumentFile("C:\\games\\table.kobu", FALSE, &again), doc);
     EXPECT_STREQ(doc->GetTitle(), "table.kobu");
     EXPECT_STREQ(doc->GetPathName(), "C:\\games\\table.kobu");
+}
+
+TEST_F(FrameTest, ClosingTheDocumentClosesItsFrame)
+{
+    CSingleDocTemplate tmpl(IDR_FRAME_TEST, RUNTIME_CLASS(CTestDoc), RUNTIME_CLASS(CSplitFrame),
+                            RUNTIME_CLASS(CTestForm));
+    CDocument* doc = tmpl.OpenDocumentFile(nullptr, FALSE, &frame);
+    ASSERT_NE(doc, nullptr);
+    EXPECT_EQ(doc->GetViewCount(), 3) << "every pane shows the document";
+    HWND hWnd = frame->m_hWnd;
+    doc->OnCloseDocument();
+    frame = nullptr;
+    EXPECT_FALSE(::IsWindow(hWnd));
+    EXPECT_EQ(g_counts.docsDeleted, 1);
+    EXPECT_EQ(g_counts.framesDeleted, 1);
+    EXPECT_EQ(g_counts.viewsDeleted, 3);
+    EXPECT_EQ(tmpl.GetDocument(), nullptr);
 }
 
 TEST_F(FrameTest, TheTemplateFreesTheDocumentItStillHolds)
@@ -737,6 +769,28 @@ TEST_F(FrameTest, TheDataExchangeBindsTheFormsControls)
         frame->DestroyWindow();
         frame = nullptr;
     }
+}
+
+TEST_F(FrameTest, AViewDrawsThroughOnDrawAtItsScrollPosition)
+{
+    CSingleDocTemplate tmpl(IDR_FRAME_TEST, RUNTIME_CLASS(CTestDoc), RUNTIME_CLASS(CTestFrame),
+                            RUNTIME_CLASS(CDrawingView));
+    CDocument* doc = tmpl.OpenDocumentFile(nullptr, FALSE, &frame);
+    ASSERT_NE(doc, nullptr);
+    CScrollView* view = static_cast<CScrollView*>(frame->GetActiveView());
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(view->IsKindOf(RUNTIME_CLASS(CDrawingView)));
+    EXPECT_EQ(view->GetDocument(), doc);
+    g_log.clear();
+    view->SendMessage(WM_PAINT);
+    EXPECT_EQ(g_log, std::vector<std::string>{"draw 0 0"});
+    view->SetScrollSizes(MM_TEXT, CSize(2000, 2000), CSize(100, 100), CSize(30, 30));
+    view->SendMessage(WM_VSCROLL, MAKEWPARAM(SB_LINEDOWN, 0), 0);
+    view->SendMessage(WM_HSCROLL, MAKEWPARAM(SB_PAGEDOWN, 0), 0);
+    g_log.clear();
+    view->Invalidate();
+    view->SendMessage(WM_PAINT);
+    EXPECT_EQ(g_log, std::vector<std::string>{"draw -100 -30"});
 }
 
 TEST_F(FrameTest, AScrollViewScrollsOverItsTotalSize)
