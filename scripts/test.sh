@@ -116,7 +116,8 @@ else
   build_only="this machine cannot run 32-bit programs (the tests run in win64)" \
     run_config win32 "$build/win32" "${win32_args[@]}"
   wine_name=win64
-  wine_args=(-DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-x86_64.cmake" -DYAT_BENCH=OFF
+  wine_args=(-DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-x86_64.cmake"
+    -DYAT_MINGW_PREFIX="$build/deps/mingw64-libpng" -DYAT_BENCH=OFF
     -DYAT_HOST_SERVER="$build/host/tools/server/kobu_server")
 fi
 export YAT_WINE_ARCH=$wine_name WINEPREFIX=$build/$wine_name/wineprefix
