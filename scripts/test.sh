@@ -143,11 +143,8 @@ for n in $(seq 90 160); do
   fi
 done
 mkdir -p "$build/$wine_name"
-if [ ! -f "$WINEPREFIX/system.reg" ]; then
-  echo "== $wine_name: creating the Wine prefix"
-  "$yat_wine" wineboot -i >/dev/null 2>&1
-  "$yat_wineserver" -w
-fi
+[ -f "$WINEPREFIX/system.reg" ] || echo "== $wine_name: creating the Wine prefix"
+yat_prepare_prefix
 "$yat_wineserver" -p >/dev/null 2>&1  # one persistent server for all test runs
 "$yat_wine" cmd /c exit </dev/null >/dev/null 2>&1  # starts Wine's services once
 ctest_jobs=4
