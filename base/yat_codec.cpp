@@ -30,6 +30,9 @@ HRESULT AnswerStreamQuery(IYatSequentialStream* self, const YatGuid& iid, void**
     return S_OK;
 }
 
+// One AES block: the ECB loops' unit and the cipher stage's padding.
+constexpr unsigned kAesBlock = 16;
+
 constexpr unsigned kDeflateIn = 32768;
 constexpr unsigned kDeflateOut = 4096;
 constexpr unsigned kInflateIn = 4096;
@@ -45,11 +48,10 @@ bool MethodIs(uint32_t method, uint32_t bit)
 
 void PutStageHeader(uint8_t* p, uint32_t method, uint32_t inputLength, uint32_t payloadLength)
 {
-    PutLE32(p, method);
-    PutLE32(p + 4, inputLength);
-    PutLE32(p + 8, 0);
-    PutLE32(p + 12, 0);
-    PutLE32(p + 16, payloadLength);
+    PutLE32(p + offsetof(CodecStageHeader, Method), method);
+    PutLE32(p + offsetof(CodecStageHeader, InputLength), inputLength);
+    memset(p + offsetof(CodecStageHeader, Reserved), 0, sizeof(CodecStageHeader::Reserved));
+    PutLE32(p + CODEC_PAYLOAD_LENGTH_OFFSET, payloadLength);
 }
 
 // Replaces data by [header][payload]; payload is a separate block.
@@ -98,9 +100,9 @@ int OpenStage(CByteBuffer& data, uint32_t methodBit, StageView& v)
         return STAGE_FAILED;
     }
     const uint8_t* p = data.GetData();
-    v.method = GetLE32(p);
-    v.inputLength = GetLE32(p + 4);
-    v.payloadLength = GetLE32(p + 16);
+    v.method = GetLE32(p + offsetof(CodecStageHeader, Method));
+    v.inputLength = GetLE32(p + offsetof(CodecStageHeader, InputLength));
+    v.payloadLength = GetLE32(p + CODEC_PAYLOAD_LENGTH_OFFSET);
     v.rest = data.GetSize() - CODEC_STAGE_HEADER_SIZE;
     if (v.method == 0) {
         data.Discard(CODEC_STAGE_HEADER_SIZE);
@@ -341,18 +343,18 @@ int DecompressBuffer(const void* data, unsigned length, uint8_t** out, unsigned*
 
 int EncryptEcb(const CAesCipher& aes, const uint8_t* in, unsigned length, uint8_t* out, unsigned* outLength)
 {
-    unsigned total = (length / 16 + 1) * 16;
+    unsigned total = (length / kAesBlock + 1) * kAesBlock;
     if (outLength) {
         *outLength = total;
     }
     if (!out) {
         return 1;
     }
-    unsigned whole = length / 16 * 16;
-    for (unsigned i = 0; i < whole; i += 16) {
+    unsigned whole = length / kAesBlock * kAesBlock;
+    for (unsigned i = 0; i < whole; i += kAesBlock) {
         aes.EncryptBlock(in + i, out + i);
     }
-    uint8_t last[16] = {0};
+    uint8_t last[kAesBlock] = {0};
     if (length > whole) {
         memcpy(last, in + whole, length - whole);
     }
@@ -362,20 +364,20 @@ int EncryptEcb(const CAesCipher& aes, const uint8_t* in, unsigned length, uint8_
 
 int DecryptEcb(const CAesCipher& aes, const uint8_t* in, unsigned length, uint8_t* out, unsigned* outLength)
 {
-    if (length % 16) {
+    if (length % kAesBlock) {
         return 0;
     }
-    unsigned total = (length / 16 + 1) * 16;
+    unsigned total = (length / kAesBlock + 1) * kAesBlock;
     if (outLength) {
         *outLength = total;
     }
     if (!out) {
         return 1;
     }
-    for (unsigned i = 0; i < length; i += 16) {
+    for (unsigned i = 0; i < length; i += kAesBlock) {
         aes.DecryptBlock(in + i, out + i);
     }
-    memset(out + length, 0, 16);
+    memset(out + length, 0, kAesBlock);
     return 1;
 }
 
@@ -412,11 +414,11 @@ int CCipherStage::Transform(const uint8_t* key, int keyBits, const uint8_t* in, 
     if (!key || (keyBits != 128 && keyBits != 192 && keyBits != 256)) {
         return 0;
     }
-    if ((flags & CODEC_DECODE) && !(flags & CODEC_ENCODE) && length % 16) {
+    if ((flags & CODEC_DECODE) && !(flags & CODEC_ENCODE) && static_cast<unsigned>(length) % kAesBlock) {
         return 0;
     }
     if (!out) {
-        *outLength = (static_cast<unsigned>(length) / 16 + 1) * 16;
+        *outLength = (static_cast<unsigned>(length) / kAesBlock + 1) * kAesBlock;
         return 1;
     }
     CAesCipher aes;

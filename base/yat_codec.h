@@ -7,6 +7,7 @@
 #include "bytebuffer.h"
 #include "yat_types.h"
 
+#include <cstddef>
 #include <cstdint>
 
 enum {
@@ -16,8 +17,6 @@ enum {
     CODEC_ZLIB = 0x400,
 };
 
-// Stage header plus PayloadLength.
-constexpr int CODEC_STAGE_HEADER_SIZE = 20;
 // Most bytes one compressed stage may inflate to, whatever it claims.
 constexpr unsigned CODEC_MAX_INFLATE = 16u * 1024 * 1024;
 
@@ -27,6 +26,15 @@ struct CodecStageHeader {
     uint32_t Reserved[2];
 };
 static_assert(sizeof(CodecStageHeader) == 16, "stage header is 16 bytes");
+static_assert(offsetof(CodecStageHeader, Method) == 0 && offsetof(CodecStageHeader, InputLength) == 4 &&
+                  offsetof(CodecStageHeader, Reserved) == 8,
+              "CodecStageHeader layout");
+
+// PayloadLength follows the stage header; the payload follows it.
+constexpr int CODEC_PAYLOAD_LENGTH_OFFSET = sizeof(CodecStageHeader);
+// Stage header plus PayloadLength.
+constexpr int CODEC_STAGE_HEADER_SIZE = CODEC_PAYLOAD_LENGTH_OFFSET + sizeof(uint32_t);
+static_assert(CODEC_STAGE_HEADER_SIZE == 20, "a stage's payload starts at 20");
 
 #ifndef _WIN32
 typedef int32_t HRESULT;

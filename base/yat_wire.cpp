@@ -8,6 +8,14 @@
 #include <cstring>
 
 namespace {
+constexpr unsigned kWord = sizeof(uint32_t);
+
+// The frame's CRC covers CrcFlag and Crc32 as zeros.
+constexpr unsigned kCrcFlagAt = offsetof(NetFrameHeader, CrcFlag);
+constexpr unsigned kCrcAt = offsetof(NetFrameHeader, Crc32);
+constexpr unsigned kCrcFieldsEnd = kCrcAt + kWord;
+static_assert(kCrcAt == kCrcFlagAt + kWord, "Crc32 follows CrcFlag");
+
 bool MaxPacketValid(int maxPacket)
 {
     return maxPacket >= 1 && maxPacket <= YAT_MAX_PACKET;
@@ -16,19 +24,21 @@ bool MaxPacketValid(int maxPacket)
 // The records are runs of 32-bit words (asserted in the header).
 template <typename T> void ReadWords(const uint8_t* p, T& record)
 {
-    uint32_t w[sizeof(T) / 4];
-    for (size_t i = 0; i < sizeof(T) / 4; ++i) {
-        w[i] = GetLE32(p + 4 * i);
+    static_assert(sizeof(T) % kWord == 0, "a run of words");
+    uint32_t w[sizeof(T) / kWord];
+    for (size_t i = 0; i < sizeof(T) / kWord; ++i) {
+        w[i] = GetLE32(p + kWord * i);
     }
     memcpy(&record, w, sizeof w);
 }
 
 template <typename T> void WriteWords(uint8_t* p, const T& record)
 {
-    uint32_t w[sizeof(T) / 4];
+    static_assert(sizeof(T) % kWord == 0, "a run of words");
+    uint32_t w[sizeof(T) / kWord];
     memcpy(w, &record, sizeof w);
-    for (size_t i = 0; i < sizeof(T) / 4; ++i) {
-        PutLE32(p + 4 * i, w[i]);
+    for (size_t i = 0; i < sizeof(T) / kWord; ++i) {
+        PutLE32(p + kWord * i, w[i]);
     }
 }
 
@@ -74,15 +84,16 @@ int ChunkMessage(CByteBuffer& in, CByteBuffer& out, int maxPacket)
     const uint8_t* p = in.GetData();
     unsigned left = in.GetSize();
     int count = 0;
-    uint64_t total = left + 4ull * ((left + static_cast<unsigned>(maxPacket) - 1) / static_cast<unsigned>(maxPacket));
+    uint64_t total = left + uint64_t{LENGTH_WORD_SIZE} *
+                                ((left + static_cast<unsigned>(maxPacket) - 1) / static_cast<unsigned>(maxPacket));
     if (total <= 0xFFFFFFFFull) {
         out.Reserve(static_cast<unsigned>(total));
     }
     while (left) {
         unsigned n = left > static_cast<unsigned>(maxPacket) ? static_cast<unsigned>(maxPacket) : left;
-        uint8_t word[4];
+        uint8_t word[LENGTH_WORD_SIZE];
         PutLE32(word, n);
-        if (out.Append(word, 4) != 4 || out.Append(p, n) != n) {
+        if (out.Append(word, sizeof word) != sizeof word || out.Append(p, n) != n) {
             out.Reset();
             return 0;
         }
@@ -103,19 +114,19 @@ int UnchunkBytes(const uint8_t* in, unsigned length, CByteBuffer& out, int maxPa
     out.Reserve(length);
     unsigned pos = 0;
     int count = 0;
-    while (length - pos > 4) {
+    while (length - pos > LENGTH_WORD_SIZE) {
         int32_t len = GetLE32s(in + pos);
-        unsigned left = length - pos - 4;
+        unsigned left = length - pos - LENGTH_WORD_SIZE;
         if (len < 0 || len > maxPacket || static_cast<unsigned>(len) > left) {
             YatLogPrintf("packet length error! len = %ld", static_cast<long>(len));
             out.Reset();
             return 0;
         }
-        if (len && out.Append(in + pos + 4, static_cast<unsigned>(len)) != static_cast<unsigned>(len)) {
+        if (len && out.Append(in + pos + LENGTH_WORD_SIZE, static_cast<unsigned>(len)) != static_cast<unsigned>(len)) {
             out.Reset();
             return 0;
         }
-        pos += 4 + static_cast<unsigned>(len);
+        pos += LENGTH_WORD_SIZE + static_cast<unsigned>(len);
         ++count;
     }
     return count;
@@ -166,7 +177,7 @@ int BuildMessageBytes(const MessageRecord& record, CByteBuffer& out)
     }
     uint8_t prefix[MESSAGE_PREFIX_SIZE];
     WriteMessageHeader(prefix, record.Header);
-    PutLE32(prefix + 24, static_cast<uint32_t>(record.BodyLength));
+    PutLE32(prefix + MESSAGE_BODY_LENGTH_OFFSET, static_cast<uint32_t>(record.BodyLength));
     if (out.Append(prefix, sizeof prefix) != sizeof prefix) {
         return 0;
     }
@@ -218,7 +229,7 @@ int DecodeMessage(const uint8_t* assembly, int length, SocketEventHeader** heade
         return 0;
     }
     const uint8_t* p = joined.GetData();
-    int32_t bodyLength = GetLE32s(p + 24);
+    int32_t bodyLength = GetLE32s(p + MESSAGE_BODY_LENGTH_OFFSET);
     if (bodyLength < 0 || static_cast<unsigned>(bodyLength) > size - MESSAGE_PREFIX_SIZE) {
         return 0;
     }
@@ -260,18 +271,18 @@ int CheckFrame(const uint8_t* frame, int n, int maxPacket)
     if (GetLE32s(frame + FRAME_HEADER_SIZE) != n - FRAME_FIXED_SIZE) {
         return 0;
     }
-    if (GetLE32(frame + 8) == 0) {
+    if (GetLE32(frame + kCrcFlagAt) == 0) {
         return 1;
     }
-    uint32_t kept = GetLE32(frame + 12);
+    uint32_t kept = GetLE32(frame + kCrcAt);
     CCrc32 crc;
-    uint8_t word[4];
+    uint8_t word[LENGTH_WORD_SIZE];
     PutLE32(word, static_cast<uint32_t>(n));
-    static const uint8_t zeros[8] = {0};
-    uint32_t s = crc.Update(CCrc32::Begin(), word, 4);
-    s = crc.Update(s, frame, 8);
-    s = crc.Update(s, zeros, 8);
-    s = crc.Update(s, frame + 16, static_cast<unsigned>(n - 16));
+    static const uint8_t zeros[kCrcFieldsEnd - kCrcFlagAt] = {0};
+    uint32_t s = crc.Update(CCrc32::Begin(), word, sizeof word);
+    s = crc.Update(s, frame, kCrcFlagAt);
+    s = crc.Update(s, zeros, sizeof zeros);
+    s = crc.Update(s, frame + kCrcFieldsEnd, static_cast<unsigned>(n) - kCrcFieldsEnd);
     return CCrc32::End(s) == kept;
 }
 
@@ -290,8 +301,8 @@ int BuildFrame(CByteBuffer& out, const NetFrameHeader& header, const uint8_t* da
     h.CrcFlag = 0;
     h.Crc32 = 0;
     PutLE32(prefix, static_cast<uint32_t>(FRAME_FIXED_SIZE + length));
-    WriteFrameHeader(prefix + 4, h);
-    PutLE32(prefix + 4 + FRAME_HEADER_SIZE, static_cast<uint32_t>(length));
+    WriteFrameHeader(prefix + FRAME_HEADER_OFFSET, h);
+    PutLE32(prefix + FRAME_PACKET_LENGTH_OFFSET, static_cast<uint32_t>(length));
     unsigned start = out.GetSize();
     if (static_cast<uint64_t>(start) + FRAME_PREFIX_SIZE + static_cast<unsigned>(length) <= 0xFFFFFC00u) {
         out.Reserve(start + FRAME_PREFIX_SIZE + static_cast<unsigned>(length));
@@ -305,8 +316,8 @@ int BuildFrame(CByteBuffer& out, const NetFrameHeader& header, const uint8_t* da
     if (crc) {
         uint8_t* frame = out.GetData(start);
         uint32_t value = CCrc32().Compute(frame, FRAME_PREFIX_SIZE + length);
-        PutLE32(frame + 4 + 12, value);
-        PutLE32(frame + 4 + 8, 1);
+        PutLE32(frame + FRAME_HEADER_OFFSET + kCrcAt, value);
+        PutLE32(frame + FRAME_HEADER_OFFSET + kCrcFlagAt, 1);
     }
     return 1;
 }
@@ -321,21 +332,21 @@ int WriteMessageFrames(const CByteBuffer& packetList, int32_t messageId, volatil
     unsigned size = packetList.GetSize();
     unsigned pos = 0;
     int32_t fragment = 0;
-    while (size - pos > 4) {
+    while (size - pos > LENGTH_WORD_SIZE) {
         int32_t len = GetLE32s(p + pos);
-        if (len < 0 || len > maxPacket || static_cast<unsigned>(len) > size - pos - 4) {
+        if (len < 0 || len > maxPacket || static_cast<unsigned>(len) > size - pos - LENGTH_WORD_SIZE) {
             return 0;
         }
-        unsigned next = pos + 4 + static_cast<unsigned>(len);
+        unsigned next = pos + LENGTH_WORD_SIZE + static_cast<unsigned>(len);
         NetFrameHeader h;
         memset(&h, 0, sizeof h);
         h.Kind = FRAME_MESSAGE;
         h.Sequence = YatInterlockedIncrement(frameCounter);
         h.MessageId = messageId;
         h.FragmentNo = ++fragment;
-        h.LastFragment = size - next <= 4 ? 1 : 0;
+        h.LastFragment = size - next <= LENGTH_WORD_SIZE ? 1 : 0;
         h.NeedsReply = needsReply ? 1 : 0;
-        if (!sink.SendFrame(p + pos + 4, len, h)) {
+        if (!sink.SendFrame(p + pos + LENGTH_WORD_SIZE, len, h)) {
             return 0;
         }
         pos = next;
@@ -371,8 +382,8 @@ int CFrameReader::Feed(const uint8_t* data, unsigned length, IFrameHandler& hand
             length -= take;
             continue;
         }
-        if (m_have < 4) {
-            unsigned take = 4 - m_have;
+        if (m_have < LENGTH_WORD_SIZE) {
+            unsigned take = LENGTH_WORD_SIZE - m_have;
             if (take > length) {
                 take = length;
             }
@@ -380,7 +391,7 @@ int CFrameReader::Feed(const uint8_t* data, unsigned length, IFrameHandler& hand
             m_have += take;
             data += take;
             length -= take;
-            if (m_have < 4) {
+            if (m_have < LENGTH_WORD_SIZE) {
                 break;
             }
             int32_t n = GetLE32s(m_buf);
@@ -396,7 +407,7 @@ int CFrameReader::Feed(const uint8_t* data, unsigned length, IFrameHandler& hand
             }
             continue;
         }
-        unsigned total = 4 + GetLE32(m_buf);
+        unsigned total = LENGTH_WORD_SIZE + GetLE32(m_buf);
         unsigned take = total - m_have;
         if (take > length) {
             take = length;
@@ -407,7 +418,7 @@ int CFrameReader::Feed(const uint8_t* data, unsigned length, IFrameHandler& hand
         length -= take;
         if (m_have == total) {
             m_have = 0;
-            if (!handler.OnFrame(m_buf + 4, static_cast<int>(total - 4))) {
+            if (!handler.OnFrame(m_buf + FRAME_HEADER_OFFSET, static_cast<int>(total - LENGTH_WORD_SIZE))) {
                 ok = 0;
             }
         }
@@ -433,12 +444,13 @@ int AppendFragment(CByteBuffer& assembly, const NetFrameHeader& h, const uint8_t
         WriteEventHeader(bytes, e);
         assembly.Append(bytes, sizeof bytes);
     }
-    if (static_cast<uint64_t>(assembly.GetSize()) + 4 + static_cast<unsigned>(length) > YAT_MAX_ASSEMBLY) {
+    if (static_cast<uint64_t>(assembly.GetSize()) + LENGTH_WORD_SIZE + static_cast<unsigned>(length) >
+        YAT_MAX_ASSEMBLY) {
         return 0;
     }
-    uint8_t word[4];
+    uint8_t word[LENGTH_WORD_SIZE];
     PutLE32(word, static_cast<uint32_t>(length));
-    assembly.Append(word, 4);
+    assembly.Append(word, sizeof word);
     if (length) {
         assembly.Append(data, static_cast<unsigned>(length));
     }

@@ -17,11 +17,19 @@
 #include <cstdint>
 
 constexpr int YAT_MAX_PACKET = 4000;             // largest packet the packet routines accept
+constexpr int LENGTH_WORD_SIZE = 4;              // every length word: a frame's, a packet's, BodyLength
 constexpr int FRAME_HEADER_SIZE = 52;            // NetFrameHeader
 constexpr int FRAME_FIXED_SIZE = 56;             // NetFrameHeader + PacketLength
 constexpr int FRAME_PREFIX_SIZE = 60;            // length word + the fixed part
 constexpr int MESSAGE_PREFIX_SIZE = 28;          // MessageHeader + BodyLength
 constexpr unsigned YAT_MAX_ASSEMBLY = 1u << 20;  // a message's assembly is dropped beyond 1 MiB
+
+// Positions in a frame, counted from its length word.
+constexpr int FRAME_HEADER_OFFSET = LENGTH_WORD_SIZE;                                // NetFrameHeader
+constexpr int FRAME_PACKET_LENGTH_OFFSET = FRAME_HEADER_OFFSET + FRAME_HEADER_SIZE;  // PacketLength
+constexpr int FRAME_DATA_OFFSET = FRAME_PACKET_LENGTH_OFFSET + LENGTH_WORD_SIZE;     // the packet data
+static_assert(FRAME_FIXED_SIZE == FRAME_HEADER_SIZE + LENGTH_WORD_SIZE, "the fixed part of a frame");
+static_assert(FRAME_PREFIX_SIZE == FRAME_DATA_OFFSET, "the packet data follows the fixed part");
 
 enum {
     FRAME_MESSAGE = 1,
@@ -40,6 +48,10 @@ struct MessageHeader {
 };
 static_assert(sizeof(MessageHeader) == 24, "MessageHeader is 24 bytes");
 static_assert(offsetof(MessageHeader, Type) == 4, "Type at 4");
+
+// Positions in the message bytes.
+constexpr int MESSAGE_BODY_LENGTH_OFFSET = sizeof(MessageHeader);  // BodyLength
+static_assert(MESSAGE_PREFIX_SIZE == MESSAGE_BODY_LENGTH_OFFSET + LENGTH_WORD_SIZE, "the body follows BodyLength");
 
 // In memory; made zero-filled before its fields are set. 32 bytes in the
 // 32-bit program (the body pointer makes it 40 on a 64-bit host).
@@ -181,7 +193,7 @@ public:
 
 private:
     int m_maxPacket;
-    uint8_t m_buf[4 + FRAME_FIXED_SIZE + YAT_MAX_PACKET];
+    uint8_t m_buf[FRAME_PREFIX_SIZE + YAT_MAX_PACKET];
     unsigned m_have = 0;  // bytes of the current frame in m_buf
     unsigned m_skip = 0;  // bytes of a bad frame still to pass over
     bool m_broken = false;

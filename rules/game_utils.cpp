@@ -66,13 +66,34 @@ int RandomPermutation(CRuleRandom& rng, std::vector<int>& array, int n, int salt
     if (n <= 0) {
         return 1;
     }
-    std::vector<char> drawn(static_cast<size_t>(n), 0);
-    for (int i = 0; i < n; ++i) {
-        int v = RandomInt(rng, n);
-        while (drawn[static_cast<size_t>(v)]) {
-            v = (v + 1) % n;
+    // left[0 .. remaining-1] holds the values not drawn yet; slot[v] is v's
+    // index in it while v is free.
+    std::vector<int> left(static_cast<size_t>(n));
+    std::vector<int> slot(static_cast<size_t>(n));
+    for (int v = 0; v < n; ++v) {
+        left[static_cast<size_t>(v)] = v;
+        slot[static_cast<size_t>(v)] = v;
+    }
+    for (int remaining = n; remaining > 0; --remaining) {
+        // A value already drawn is drawn again, n times at most; then one of
+        // the free values is picked. Either way each free value is equally
+        // likely, so every order is.
+        int v = -1;
+        for (int tries = 0; tries < n && v < 0; ++tries) {
+            const int drawn = RandomInt(rng, n);
+            if (slot[static_cast<size_t>(drawn)] < remaining) {
+                v = drawn;
+            }
         }
-        drawn[static_cast<size_t>(v)] = 1;
+        if (v < 0) {
+            v = left[static_cast<size_t>(RandomInt(rng, remaining))];
+        }
+        const int at = slot[static_cast<size_t>(v)];
+        const int last = left[static_cast<size_t>(remaining - 1)];
+        left[static_cast<size_t>(at)] = last;
+        slot[static_cast<size_t>(last)] = at;
+        left[static_cast<size_t>(remaining - 1)] = v;
+        slot[static_cast<size_t>(v)] = remaining - 1;
         array.push_back(v);
     }
     return 1;

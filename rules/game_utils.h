@@ -34,8 +34,9 @@ int RandomInt(CRuleRandom& rng, int n);
 // Two dice 1..6; 1. The salt is kept for the callers' sake: the generator is
 // seeded once, so it changes nothing.
 int RollDice(CRuleRandom& rng, int* out1, int* out2, int salt);
-// A permutation of 0..n-1 appended to array; 1. Draws % n and skips values
-// already drawn, stepping to the next free value, so it ends for any generator.
+// A uniform permutation of 0..n-1 appended to array; 1. Draws % n and draws
+// again when the value was drawn before; after n draws in vain it picks one of
+// the values left, so it ends for any generator.
 int RandomPermutation(CRuleRandom& rng, std::vector<int>& array, int n, int salt);
 
 // ---- time ----

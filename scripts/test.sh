@@ -1,16 +1,26 @@
 #!/usr/bin/env bash
 # The project's test command: installs what is missing, builds every
 # configuration and runs every test. Prints one summary line per
-# configuration; exits non-zero when anything failed.
+# configuration, "name: N passed, M failed, K skipped", and a "total:" line
+# of the same shape last; exits non-zero when anything failed.
 #   host      native g++
 #   sanitize  native g++ with AddressSanitizer + UBSan
 #   fuzz      clang libFuzzer targets, short runs over their seed corpora
 #   win32     i686-w64-mingw32, tests under Wine in a private Xvfb
+# A test whose outside tool (a real proxy, the reference encoder) is missing
+# skips; with CI=true it fails instead, and any skip left fails the run.
+# YAT_JOBS sets the number of parallel build jobs (default: the CPUs, at
+# most 12).
 set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${YAT_BUILD_DIR:-$root/build}
 jobs=$(nproc 2>/dev/null || echo 4)
 [ "$jobs" -gt 12 ] && jobs=12
+if [ -n "${YAT_JOBS:-}" ]; then jobs=$YAT_JOBS; fi
+case "${CI:-}" in
+  [Tt][Rr][Uu][Ee] | 1) under_ci=1 ;;
+  *) under_ci= ;;
+esac
 
 bash "$root/scripts/setup.sh" || { echo "setup failed"; exit 1; }
 
@@ -18,14 +28,21 @@ summaries=()
 status=0
 total_passed=0
 total_failed=0
+total_skipped=0
 
-# Sums the gtest results of one ctest log into "N passed, M failed".
+# Sums the gtest results of one ctest log into "N passed, M failed, K skipped".
 summarise() {
   local name=$1 log=$2 ctest_rc=$3
-  local passed failed entries_failed
+  local passed failed skipped entries_failed entries_skipped
   passed=$(grep -E '^[0-9]+: \[  PASSED  \] [0-9]+ test' "$log" | awk '{s+=$5} END{print s+0}')
   failed=$(grep -E '^[0-9]+: \[  FAILED  \] [0-9]+ test' "$log" | awk '{s+=$5} END{print s+0}')
-  entries_failed=$(grep -cE '^ *[0-9]+/[0-9]+ Test +#[0-9]+: .*\*\*\*|^ *[0-9]+/[0-9]+ Test +#[0-9]+: .*(Failed|Timeout|Exception)' "$log")
+  # gtest's closing count of a program's skipped tests ("N tests, listed below").
+  skipped=$(grep -E '^[0-9]+: \[  SKIPPED \] [0-9]+ tests?,' "$log" | awk '{s+=$5} END{print s+0}')
+  # Entries ctest itself skipped or did not run count once each.
+  entries_skipped=$(grep -cE '^ *[0-9]+/[0-9]+ Test +#[0-9]+: .*\*\*\*(Skipped|Not Run \(Disabled\))' "$log")
+  skipped=$((skipped + entries_skipped))
+  entries_failed=$(grep -E '^ *[0-9]+/[0-9]+ Test +#[0-9]+: .*\*\*\*|^ *[0-9]+/[0-9]+ Test +#[0-9]+: .*(Failed|Timeout|Exception)' "$log" |
+    grep -cvE '\*\*\*(Skipped|Not Run \(Disabled\))')
   # Entries without gtest output (fuzz runs, whole-program runs) count once each.
   local plain_passed
   plain_passed=$(grep -E '^ *[0-9]+/[0-9]+ Test +#[0-9]+: ' "$log" | grep -E 'fuzz|_run ' | grep -c ' Passed')
@@ -33,9 +50,11 @@ summarise() {
   if [ "$failed" -lt "$entries_failed" ]; then failed=$entries_failed; fi
   if [ "$ctest_rc" -ne 0 ] && [ "$failed" -eq 0 ]; then failed=1; fi
   [ "$failed" -eq 0 ] || status=1
-  summaries+=("$name: $passed passed, $failed failed")
+  [ -z "$under_ci" ] || [ "$skipped" -eq 0 ] || status=1
+  summaries+=("$name: $passed passed, $failed failed, $skipped skipped")
   total_passed=$((total_passed + passed))
   total_failed=$((total_failed + failed))
+  total_skipped=$((total_skipped + skipped))
 }
 
 # configure + build + ctest for one configuration
@@ -46,14 +65,14 @@ run_config() {
   echo "== $name: configure and build"
   if ! cmake -S "$root" -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >"$build/$name-configure.log" 2>&1; then
     cat "$build/$name-configure.log"
-    summaries+=("$name: 0 passed, 1 failed")
+    summaries+=("$name: 0 passed, 1 failed, 0 skipped")
     total_failed=$((total_failed + 1))
     status=1
     return
   fi
   if ! cmake --build "$dir" -j"$jobs" >"$build/$name-build.log" 2>&1; then
     grep -E 'error|Error' "$build/$name-build.log" | head -40
-    summaries+=("$name: 0 passed, 1 failed")
+    summaries+=("$name: 0 passed, 1 failed, 0 skipped")
     total_failed=$((total_failed + 1))
     status=1
     return
@@ -65,7 +84,7 @@ run_config() {
   echo "== $name: test"
   ctest --test-dir "$dir" -V -j"$ctest_jobs" --no-tests=ignore --timeout 900 >"$log" 2>&1
   local rc=$?
-  grep -E '^ *[0-9]+/[0-9]+ Test +#|tests passed|\[  FAILED  \]' "$log"
+  grep -E '^ *[0-9]+/[0-9]+ Test +#|tests passed|\[  FAILED  \]|\[  SKIPPED \]' "$log"
   if [ $rc -ne 0 ]; then
     grep -E -B2 -A15 'Failure|FAILED|ERROR: AddressSanitizer|runtime error|==ERROR|deadly signal' "$log" | head -150
   fi
@@ -137,6 +156,9 @@ xvfb_pid=
 trap - EXIT
 
 echo
+if [ -n "$under_ci" ] && [ "$total_skipped" -gt 0 ]; then
+  echo "CI=true: the $total_skipped skipped tests fail the run"
+fi
 for s in "${summaries[@]}"; do echo "$s"; done
-echo "total: $total_passed passed, $total_failed failed"
+echo "total: $total_passed passed, $total_failed failed, $total_skipped skipped"
 exit $status

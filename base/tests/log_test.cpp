@@ -1,5 +1,7 @@
 #include "yatlog.h"
 
+#include "test_scratch.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -9,14 +11,6 @@
 #include <string>
 #include <thread>
 #include <vector>
-
-#ifdef _WIN32
-#include <direct.h>
-#define MKDIR(p) _mkdir(p)
-#else
-#include <sys/stat.h>
-#define MKDIR(p) mkdir(p, 0755)
-#endif
 
 namespace {
 
@@ -47,19 +41,9 @@ class LogTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        static int serial = 0;
-        const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir_ = std::string("logtest_") + info->name() + "_" + std::to_string(++serial);
-        MKDIR(dir_.c_str());
-#ifdef _WIN32
-        dir_ += "\\";
-#else
-        dir_ += "/";
-#endif
-        // Clean out any file of an earlier run.
-        for (const char* name : {"YATLog20120302.log", "Game20120302.log", "Game20120303.log", "T20120302.log"}) {
-            remove((dir_ + name).c_str());
-        }
+        // A fresh folder of this run outside the tree for each test.
+        dir_ = ScratchFolder(::testing::UnitTest::GetInstance()->current_test_info()->name());
+        ASSERT_FALSE(dir_.empty());
         YatLogSetFolder(dir_.c_str());
         YatLogSetClock(FixedClock);
         g_now = {2012, 3, 2, 9, 5, 7};

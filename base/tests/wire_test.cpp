@@ -5,6 +5,7 @@
 #include "server_frames.h"
 #include "test_bytes.h"
 #include "test_receiver.h"
+#include "test_skip.h"
 
 #include <gtest/gtest.h>
 
@@ -116,7 +117,7 @@ TEST(Golden, EncodingAndFramesMatchTheReference)
     std::vector<Golden> vectors;
     std::vector<uint8_t> key;
     if (!LoadGolden(vectors, key)) {
-        GTEST_SKIP() << "no reference vectors were built";
+        YAT_SKIP_OR_FAIL("no reference vectors were built (python3 or openssl missing when configured)");
     }
     int both = 0;
     for (const auto& g : vectors) {

@@ -1,12 +1,11 @@
 // The handle maps of the drawing classes and their members that do more than
 // one call.
 //
-// Each thread has one map of the owning wrappers (DCs and GDI objects apart)
-// and one map of temporary wrappers per class, so CPen::FromHandle makes a
-// CPen and CGdiObject::FromHandle a plain CGdiObject. A class's FromHandle
-// gives the owning wrapper when it is of that class, else its temporary.
-// The owners and the temporaries live in separate CHandleMaps so that
-// detaching an owner never frees a temporary someone still holds.
+// Each thread has one map for DCs and one for GDI objects, which holds the
+// owning wrappers of every class and the temporary CGdiObjects, and a map of
+// temporaries for each GDI class, so CPen::FromHandle makes a CPen and
+// CGdiObject::FromHandle a plain CGdiObject. A class's FromHandle gives the
+// owning wrapper when it is of that class, else its temporary.
 //
 // A thread's maps hang off a Win32 TLS slot and are freed by a TLS callback
 // when the thread ends (and for the last thread when the process ends, after
@@ -24,10 +23,8 @@
 namespace {
 
 struct ThreadGdiMaps {
-    CHandleMap<CDC, HDC> dcOwners;
-    CHandleMap<CDC, HDC> dcTemps;
-    CHandleMap<CGdiObject, HGDIOBJ> objectOwners;
-    CHandleMap<CGdiObject, HGDIOBJ> objectTemps;
+    CHandleMap<CDC, HDC> dcs;
+    CHandleMap<CGdiObject, HGDIOBJ> objects;
     CHandleMap<CPen, HGDIOBJ> penTemps;
     CHandleMap<CBrush, HGDIOBJ> brushTemps;
     CHandleMap<CFont, HGDIOBJ> fontTemps;
@@ -48,14 +45,14 @@ struct ThreadGdiMaps {
             return rgnTemps;
         } else {
             static_assert(std::is_same_v<T, CGdiObject>);
-            return objectTemps;
+            return objects;
         }
     }
 
     void DeleteTemps()
     {
-        dcTemps.DeleteTemp();
-        objectTemps.DeleteTemp();
+        dcs.DeleteTemp();
+        objects.DeleteTemp();
         penTemps.DeleteTemp();
         brushTemps.DeleteTemp();
         fontTemps.DeleteTemp();
@@ -65,7 +62,7 @@ struct ThreadGdiMaps {
 
     size_t TempCount() const
     {
-        return dcTemps.TemporaryCount() + objectTemps.TemporaryCount() + penTemps.TemporaryCount() +
+        return dcs.TemporaryCount() + objects.TemporaryCount() + penTemps.TemporaryCount() +
                brushTemps.TemporaryCount() + fontTemps.TemporaryCount() + bitmapTemps.TemporaryCount() +
                rgnTemps.TemporaryCount();
     }
@@ -143,7 +140,7 @@ template <class T> T* GdiFromHandle(HGDIOBJ h)
     if (!maps) {
         return nullptr;
     }
-    if (T* owner = dynamic_cast<T*>(maps->objectOwners.LookupPermanent(h))) {
+    if (T* owner = dynamic_cast<T*>(maps->objects.LookupPermanent(h))) {
         return owner;
     }
     T* temp = maps->Temps<T>().FromHandle(h);
@@ -211,7 +208,7 @@ BOOL CGdiObject::Attach(HGDIOBJ h)
     }
     m_hObject = h;
     if (ThreadGdiMaps* maps = Maps()) {
-        maps->objectOwners.SetPermanent(h, this);
+        maps->objects.SetPermanent(h, this);
     }
     return TRUE;
 }
@@ -221,8 +218,8 @@ HGDIOBJ CGdiObject::Detach()
     HGDIOBJ h = m_hObject;
     m_hObject = nullptr;
     ThreadGdiMaps* maps = h ? Maps() : nullptr;
-    if (maps && maps->objectOwners.LookupPermanent(h) == this) {
-        maps->objectOwners.RemoveHandle(h);
+    if (maps && maps->objects.LookupPermanent(h) == this) {
+        maps->objects.RemovePermanent(h);
     }
     return h;
 }
@@ -243,12 +240,11 @@ CDC* CDC::FromHandle(HDC h)
     if (!maps) {
         return nullptr;
     }
-    if (CDC* owner = maps->dcOwners.LookupPermanent(h)) {
-        return owner;
+    CDC* dc = maps->dcs.FromHandle(h);
+    if (!maps->dcs.LookupPermanent(h)) {
+        dc->m_hDC = h;  // see GdiFromHandle
     }
-    CDC* temp = maps->dcTemps.FromHandle(h);
-    temp->m_hDC = h;
-    return temp;
+    return dc;
 }
 
 BOOL CDC::Attach(HDC h)
@@ -262,7 +258,7 @@ BOOL CDC::Attach(HDC h)
     }
     m_hDC = h;
     if (ThreadGdiMaps* maps = Maps()) {
-        maps->dcOwners.SetPermanent(h, this);
+        maps->dcs.SetPermanent(h, this);
     }
     return TRUE;
 }
@@ -272,8 +268,8 @@ HDC CDC::Detach()
     HDC h = m_hDC;
     m_hDC = nullptr;
     ThreadGdiMaps* maps = h ? Maps() : nullptr;
-    if (maps && maps->dcOwners.LookupPermanent(h) == this) {
-        maps->dcOwners.RemoveHandle(h);
+    if (maps && maps->dcs.LookupPermanent(h) == this) {
+        maps->dcs.RemovePermanent(h);
     }
     return h;
 }

@@ -1,16 +1,7 @@
 #include "test_support.h"
 
-#include <cstdio>
 #include <fstream>
 #include <sstream>
-
-#ifdef _WIN32
-#include <direct.h>
-#define MKDIR(p) _mkdir(p)
-#else
-#include <sys/stat.h>
-#define MKDIR(p) mkdir(p, 0755)
-#endif
 
 int TestPlayer::s_deleted = 0;
 
@@ -33,15 +24,6 @@ int Start(CRuleTable& table, int* failedChair, const StartArgs& a)
     return table.StartGame(failedChair, a.rateArg, a.minSilver, a.feeUnit, a.lossCap, a.lossFeePercent, a.winCap,
                            a.feeMode, a.feeAmount, a.rateCap, a.playTimeCap, a.baseScore, a.minScore, a.maxScore,
                            a.maxPlayerGames, a.maxTableGames);
-}
-
-std::string ScratchFolder(const char* name)
-{
-    std::string folder = std::string("rules_scratch_") + name;
-    MKDIR(folder.c_str());
-    std::string path = folder + "/test.ini";
-    remove(path.c_str());
-    return folder + "/";
 }
 
 std::string ReadWholeFile(const std::string& path)

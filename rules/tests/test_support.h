@@ -3,6 +3,7 @@
 #pragma once
 
 #include "rule_table.h"
+#include "test_scratch.h"
 
 #include <string>
 
@@ -38,6 +39,6 @@ struct StartArgs {
 };
 int Start(CRuleTable& table, int* failedChair, const StartArgs& args = StartArgs());
 
-// A fresh empty folder for files written by a test; ends with a separator.
-std::string ScratchFolder(const char* name);
+// ScratchFolder(name): a fresh empty folder of this run, outside the tree,
+// for files written by a test; ends with a separator.
 std::string ReadWholeFile(const std::string& path);

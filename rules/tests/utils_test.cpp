@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <map>
 #include <set>
 #include <vector>
 
@@ -74,6 +75,48 @@ TEST(RuleRandom, PermutationHoldsEveryValueOnce)
     EXPECT_NE(identity, order);
 }
 
+// Stepping to the next free value when a drawn value is taken, instead of
+// drawing again, makes a code follow the code before it far more often
+// than 1 in n: deals cluster runs of neighbouring cards.
+TEST(RuleRandom, PermutationDoesNotRunNeighboursTogether)
+{
+    CRuleRandom rng(20240611);
+    const int decks = 2000, n = 162;
+    int follows = 0, places = 0;
+    for (int d = 0; d < decks; ++d) {
+        std::vector<int> order;
+        RandomPermutation(rng, order, n, 0);
+        ASSERT_EQ(static_cast<size_t>(n), order.size());
+        for (size_t i = 0; i + 1 < order.size(); ++i) {
+            follows += order[i + 1] == order[i] + 1 ? 1 : 0;
+            ++places;
+        }
+    }
+    // Uniform: 1/162 = 0.62%, about 1990 of 322000 places (sd 45). Stepping: 4.6%.
+    const double rate = static_cast<double>(follows) / places;
+    EXPECT_GT(rate, 0.0040) << follows;
+    EXPECT_LT(rate, 0.0090) << follows;
+}
+
+// Every order of four values is equally likely.
+TEST(RuleRandom, PermutationsOfFourAreEquallyLikely)
+{
+    CRuleRandom rng(77);
+    const int rounds = 24000;
+    std::map<std::vector<int>, int> seen;
+    for (int i = 0; i < rounds; ++i) {
+        std::vector<int> order;
+        RandomPermutation(rng, order, 4, 0);
+        ++seen[order];
+    }
+    ASSERT_EQ(24u, seen.size());
+    for (const auto& entry : seen) {
+        // 1000 expected, sd about 31.
+        EXPECT_GT(entry.second, 850);
+        EXPECT_LT(entry.second, 1150);
+    }
+}
+
 // A generator that always returns the same value.
 class StuckRandom : public CRuleRandom {
 public:
@@ -86,8 +129,13 @@ TEST(RuleRandom, PermutationEndsForAStuckGenerator)
     StuckRandom rng;
     std::vector<int> order;
     EXPECT_EQ(1, RandomPermutation(rng, order, 10, 0));
-    std::vector<int> expected = {5, 6, 7, 8, 9, 0, 1, 2, 3, 4};
-    EXPECT_EQ(expected, order);
+    ASSERT_EQ(10u, order.size());
+    EXPECT_EQ(5, order[0]);  // a free value is taken as drawn
+    std::vector<int> sorted = order;
+    std::sort(sorted.begin(), sorted.end());
+    for (int i = 0; i < 10; ++i) {
+        EXPECT_EQ(i, sorted[static_cast<size_t>(i)]);
+    }
     std::vector<int> none;
     EXPECT_EQ(1, RandomPermutation(rng, none, 0, 0));
     EXPECT_TRUE(none.empty());

@@ -245,7 +245,7 @@ void CGameServer::AcceptAll()
         std::unique_ptr<Connection> c(new Connection);
         c->nId = m_nextConnId++;
         c->nFd = fd;
-        c->Stream.reset(new CWireStream(m_settings.Key, true));
+        c->Stream.reset(new CWireStream(m_settings.Key, true, false));  // clients send no replies
         if (m_settings.bLog) {
             printf("conn=%d connected\n", c->nId);
         }
@@ -354,7 +354,7 @@ int CGameServer::AddLocalConnection()
 {
     std::unique_ptr<Connection> c(new Connection);
     c->nId = m_nextConnId++;
-    c->Stream.reset(new CWireStream(m_settings.Key, false));
+    c->Stream.reset(new CWireStream(m_settings.Key, false, false));
     const int id = c->nId;
     m_conns[id] = std::move(c);
     return id;
@@ -428,6 +428,9 @@ void CGameServer::NotifyAll(int type, const CBody& body, int exceptConn)
 void CGameServer::Dispatch(Connection& c, const WireMessage& m)
 {
     LogLine("in ", c, m.nKind, m.nMessageId, m.nType, static_cast<int>(m.Body.size()));
+    if (m.nKind != FRAME_MESSAGE) {
+        return;  // the stream drops replies already: nothing here awaits one
+    }
     const int id = c.nId;
     Reply reply;
     reply.nCode = RC_UNSUPPORTED;
@@ -438,9 +441,7 @@ void CGameServer::Dispatch(Connection& c, const WireMessage& m)
         }
     }
     bool handled = false;
-    if (m.nKind != FRAME_MESSAGE) {
-        reply.nCode = RC_FAILED;  // the client sends no replies
-    } else if (!handler) {
+    if (!handler) {
         reply.nCode = RC_UNSUPPORTED;
     } else if (static_cast<int>(m.Body.size()) < handler->nMinLength ||
                (handler->bNeedsEntry && (!c.bEntered || c.bLeft))) {

@@ -557,7 +557,9 @@ int CGameServer::OnPlayCards(Connection& c, const CBody& b, Reply& r)
     int list[PLAY_LIST_LEN], out[PLAY_LIST_LEN];
     MakeList(cards, count, list);
     const int verdict = m_table->CheckPlay(chair, list, count, 0, out);
-    if (verdict == -1) {
+    // -1 without cards to play instead (a lead of mixed suits) is a plain
+    // refusal; only a throw with cards to play instead is corrected.
+    if (verdict == -1 && CountCards(out, PLAY_LIST_LEN) > 0) {
         // A throw that does not stand: the others see it, the thrower is told
         // what to play instead.
         NotifyAll(NTF_SHOW_CARDS,
@@ -720,6 +722,9 @@ int CGameServer::OnResume(Connection& c, const CBody& b, Reply&)
     SendOfflineState(&c);
     const int current = m_table->GetCurrentChair();
     if (!InPhase(TABLE_CALLING) && current == c.nChair) {
+        // The client restarts its clock on the turn notice; the server's turn
+        // starts again with it, so both count the same seconds.
+        StartTurnClock();
         CBody turn(TURN_SIZE);
         turn.Set(0, current);
         Notify(c, NTF_TURN, turn);

@@ -10,6 +10,12 @@ constexpr int kDefaultServerPort = 31118;
 // message key, which must equal the client's setting.
 constexpr const char* kServerSettingsFile = "kobu_server.ini";
 
+// The client deals 156 cards (39 to each hand), one on each tick of a 90 ms
+// window timer, before it opens its call window: 14.04 s, and 14.6 s where
+// the timer fires on the 15.625 ms system tick (6 ticks, 93.75 ms a card).
+// The server's allowance covers that, with room for the network.
+constexpr int kDefaultDealMs = 15000;
+
 struct CServerSettings {
     int nPort = kDefaultServerPort;  // 0: any free port (tests)
     uint8_t Key[16] = {};
@@ -23,10 +29,10 @@ struct CServerSettings {
     std::vector<int> FixedDeck;  // empty: shuffled decks
     bool bSeedSet = false;
     uint32_t nSeed = 0;
-    bool bLog = false;        // one stdout line per message in and out
-    int nAutoDelayMs = 1000;  // an automatic seat acts this long after its turn began
-    int nGraceMs = 10000;     // a connected seat's time-out: its seconds plus this
-    int nDealMs = 5000;       // the clients' deal animation, before the call window
+    bool bLog = false;             // one stdout line per message in and out
+    int nAutoDelayMs = 1000;       // an automatic seat acts this long after its turn began
+    int nGraceMs = 10000;          // a connected seat's time-out: its seconds plus this
+    int nDealMs = kDefaultDealMs;  // the clients' deal animation, before the call window
     int nMaxLookers = 16;
 };
 

@@ -36,8 +36,8 @@ public:
 
     // Every notification received, in order (never removed).
     const std::vector<WireMessage>& Notifications() const { return m_notes; }
-    // Replies that matched no request.
-    int StrayReplies() const { return m_stray; }
+    // Replies that matched no request, those still held included.
+    int StrayReplies() const { return m_stray + static_cast<int>(m_replies.size()); }
 
     // The identity used in request bodies.
     int nUserId = 0, nRoomId = 1, nTableId = 1, nChair = 0;

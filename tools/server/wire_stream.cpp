@@ -51,6 +51,9 @@ struct CWireStream::Handler : IFrameHandler {
             return 0;
         }
         const int kind = h.Kind;
+        if (kind == FRAME_REPLY && !self.m_acceptReplies) {
+            return 0;
+        }
         CMessageAssembler& assembler = kind == FRAME_REPLY ? self.m_replies : self.m_messages;
         h.Kind = FRAME_MESSAGE;  // both kinds are put together the same way
         int r = assembler.AddFrame(h, frame + FRAME_FIXED_SIZE, n - FRAME_FIXED_SIZE, 0, 0);
@@ -83,8 +86,8 @@ struct CWireStream::Handler : IFrameHandler {
     }
 };
 
-CWireStream::CWireStream(const uint8_t key[16], bool expectGreeting)
-    : m_greetingDone(!expectGreeting), m_reader(YAT_MAX_PACKET)
+CWireStream::CWireStream(const uint8_t key[16], bool expectGreeting, bool acceptReplies)
+    : m_greetingDone(!expectGreeting), m_acceptReplies(acceptReplies), m_reader(YAT_MAX_PACKET)
 {
     memcpy(m_key, key, sizeof m_key);
     memset(m_greetingLength, 0, sizeof m_greetingLength);

@@ -20,7 +20,9 @@ struct WireMessage {
 class CWireStream {
 public:
     // expectGreeting: the first bytes are [u32 L][L bytes] (the server side).
-    CWireStream(const uint8_t key[16], bool expectGreeting);
+    // acceptReplies false: this side awaits no replies (the server), so a
+    // reply frame is a bad frame, dropped and counted.
+    CWireStream(const uint8_t key[16], bool expectGreeting, bool acceptReplies = true);
 
     // Takes received bytes; complete messages are appended to out. 0 when
     // the stream can no longer be trusted (bad greeting, broken framing);
@@ -46,6 +48,7 @@ private:
 
     uint8_t m_key[16];
     bool m_greetingDone;
+    bool m_acceptReplies;
     std::string m_greeting;
     uint8_t m_greetingLength[4];
     int m_greetingHave = 0;       // bytes of the length word read

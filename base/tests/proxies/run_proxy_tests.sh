@@ -6,7 +6,8 @@
 #   microsocks             SOCKS5 with user name and password
 #   tinyproxy              HTTP CONNECT with Basic authentication
 #   sshd + ssh -D          SOCKS4A (OpenSSH's dynamic forwarding)
-# A proxy that cannot be started is left out; its tests skip with a message.
+# A proxy that cannot be started is left out; its tests skip with a message
+# (under CI=true they fail instead).
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../../.." && pwd)

@@ -1,8 +1,9 @@
 // CProxyConnector and CYatSocket through real proxies on 127.0.0.1, started
 // by proxies/run_proxy_tests.sh, which passes their ports (and the Dante
 // account) in the environment. A proxy that could not be started is
-// skipped with a message.
+// skipped with a message, and fails under CI.
 #include "socket_env.h"
+#include "test_skip.h"
 
 #include <cstdlib>
 #include <string>
@@ -51,10 +52,9 @@ std::string Env(const char* name)
 
 #define REQUIRE_PORT(var, name)                                                                                        \
     int var = EnvPort(name);                                                                                           \
-    if (var <= 0)                                                                                                      \
-    GTEST_SKIP() << name                                                                                               \
-                 << " is not set: the proxy was not started (see the "                                                 \
-                    "wrapper's output)"
+    if (var <= 0) {                                                                                                    \
+        YAT_SKIP_OR_FAIL(name << " is not set: the proxy was not started (see the wrapper's output)");                 \
+    }
 
 TEST_F(RealProxy, DanteSocks4)
 {
@@ -67,7 +67,7 @@ TEST_F(RealProxy, DanteSocks5WithUserName)
     REQUIRE_PORT(port, "YAT_DANTE_PORT");
     std::string user = Env("YAT_DANTE_USER"), password = Env("YAT_DANTE_PASSWORD");
     if (user.empty()) {
-        GTEST_SKIP() << "no Dante account (the wrapper makes one only as root)";
+        YAT_SKIP_OR_FAIL("no Dante account (the wrapper makes one only as root)");
     }
     ExpectThrough(PROXY_SOCKS5, port, "127.0.0.1", user.c_str(), password.c_str());
     ExpectRefused(PROXY_SOCKS5, port, user.c_str(), PROXY_ERR_SOCKS5_AUTH);

@@ -3,6 +3,7 @@
 // the text and of the test window are kept as PNG files in the test's
 // working folder (the build folder).
 #include "mfc/gdi.h"
+#include "mfc/wnd.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>
@@ -633,52 +634,59 @@ TEST_F(Gdi, ThreadsThatEndWithWrappersLeftOver)
 
 // ---- window DCs
 
-struct PaintLog {
-    int paints = 0;
-    bool foundPaintDC = false;
-};
-PaintLog g_paint;
 const COLORREF kPaintColour = RGB(20, 120, 220);
 
-LRESULT CALLBACK TestWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    if (message == WM_PAINT) {
-        CPaintDC dc(hwnd);
-        g_paint.foundPaintDC = CDC::FromHandle(dc) == &dc;
-        dc.FillSolidRect(&dc.m_ps.rcPaint, kPaintColour);
-        ++g_paint.paints;
-        return 0;
-    }
-    if (message == WM_ERASEBKGND) {
-        return 1;
-    }
-    return ::DefWindowProcA(hwnd, message, wParam, lParam);
-}
+class CPaintedWnd : public CWnd {
+public:
+    int paints = 0;
+    bool foundPaintDC = false;
+    HDC paintDC = nullptr;
+    HDC eraseDC = nullptr;
 
-TEST_F(Gdi, PaintClientAndWindowDCs)
+    // MFC style: the paint DC of this window.
+    void OnPaint()
+    {
+        CPaintDC dc(this);
+        foundPaintDC = CDC::FromHandle(dc) == &dc;
+        paintDC = dc;
+        dc.FillSolidRect(&dc.m_ps.rcPaint, kPaintColour);
+        ++paints;
+    }
+    // BeginPaint asks for it before the paint DC has its wrapper.
+    BOOL OnEraseBkgnd(CDC* dc)
+    {
+        eraseDC = dc ? dc->m_hDC : nullptr;
+        return TRUE;
+    }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CPaintedWnd, CWnd)
+ON_WM_PAINT()
+ON_WM_ERASEBKGND()
+END_MESSAGE_MAP()
+
+TEST_F(Gdi, PaintClientAndWindowDCsOfAWindow)
 {
-    WNDCLASSA wc{};
-    wc.lpfnWndProc = TestWndProc;
-    wc.hInstance = ::GetModuleHandleA(nullptr);
-    wc.lpszClassName = "MfcGdiTestWindow";
-    ASSERT_TRUE(::RegisterClassA(&wc));
-    HWND hwnd = ::CreateWindowExA(0, wc.lpszClassName, "", WS_POPUP | WS_VISIBLE, 10, 10, 64, 48, nullptr, nullptr,
-                                  wc.hInstance, nullptr);
-    ASSERT_NE(hwnd, nullptr);
-    ::UpdateWindow(hwnd);
-    EXPECT_GE(g_paint.paints, 1);
-    EXPECT_TRUE(g_paint.foundPaintDC);
-    EXPECT_FALSE(::GetUpdateRect(hwnd, nullptr, FALSE));  // EndPaint validated it
+    CPaintedWnd wnd;
+    ASSERT_TRUE(wnd.CreateEx(0, AfxRegisterWndClass(0), "", WS_POPUP | WS_VISIBLE, 10, 10, 64, 48, nullptr, nullptr));
+    wnd.UpdateWindow();
+    EXPECT_GE(wnd.paints, 1);
+    EXPECT_TRUE(wnd.foundPaintDC);
+    EXPECT_NE(wnd.paintDC, nullptr);
+    EXPECT_EQ(wnd.eraseDC, wnd.paintDC);
+    EXPECT_FALSE(::GetUpdateRect(wnd, nullptr, FALSE));  // EndPaint validated it
+    AfxDeleteTempGdiObjects();
 
     {
-        CClientDC client(hwnd);
+        CClientDC client(&wnd);
         ASSERT_NE(client.m_hDC, nullptr);
         EXPECT_EQ(CDC::FromHandle(client), &client);
         client.FillSolidRect(0, 0, 8, 8, kRed);
     }
     Canvas shot(64, 48);
     {
-        CWindowDC window(hwnd);
+        CWindowDC window(&wnd);
         ASSERT_NE(window.m_hDC, nullptr);
         EXPECT_TRUE(shot.dc.BitBlt(0, 0, 64, 48, &window, 0, 0, SRCCOPY));
     }
@@ -687,13 +695,14 @@ TEST_F(Gdi, PaintClientAndWindowDCs)
     EXPECT_EQ(shot.Count(kPaintColour, CRect(0, 0, 64, 48)), 64 * 48 - 64);
     EXPECT_EQ(AfxGetTempGdiObjectCount(), 0u);  // the window DCs own theirs
 
-    // The screen DC of a null window.
+    // A null window stands for the screen, by handle or by object.
     {
-        CClientDC screen(static_cast<HWND>(nullptr));
-        EXPECT_EQ(screen.GetDeviceCaps(HORZRES), ::GetSystemMetrics(SM_CXSCREEN));
+        CClientDC byHandle(static_cast<HWND>(nullptr));
+        CWindowDC byObject(static_cast<CWnd*>(nullptr));
+        EXPECT_EQ(byHandle.GetDeviceCaps(HORZRES), ::GetSystemMetrics(SM_CXSCREEN));
+        EXPECT_EQ(byObject.GetDeviceCaps(VERTRES), ::GetSystemMetrics(SM_CYSCREEN));
     }
-    ::DestroyWindow(hwnd);
-    ::UnregisterClassA(wc.lpszClassName, wc.hInstance);
+    wnd.DestroyWindow();
 }
 
 }  // namespace

@@ -158,6 +158,55 @@ TEST_F(ServerFixture, BadGreetingAndBrokenFramesCloseOnlyThatConnection)
     EXPECT_EQ(RC_OK, code);
 }
 
+// A reply frame on a side that awaits none is dropped and counted like any
+// bad frame; the message after it in the same bytes still comes out.
+TEST(WireStream, ASideThatAwaitsNoRepliesDropsReplyFrames)
+{
+    const uint8_t key[16] = {9, 8, 7, 6, 5, 4, 3, 2, 1};
+    CWireStream sender(key, false);
+    std::string bytes;
+    ASSERT_NE(0, sender.Encode(FRAME_REPLY, 5, 1, RC_OK, nullptr, 0, bytes));
+    ASSERT_NE(0, sender.Encode(FRAME_MESSAGE, 0, 1, REQ_CHECK_VERSION, nullptr, 0, bytes));
+    const uint8_t* data = reinterpret_cast<const uint8_t*>(bytes.data());
+    const unsigned size = static_cast<unsigned>(bytes.size());
+
+    CWireStream server(key, false, false);
+    std::vector<WireMessage> got;
+    EXPECT_EQ(1, server.Feed(data, size, got));
+    ASSERT_EQ(1u, got.size());
+    EXPECT_EQ(FRAME_MESSAGE, got[0].nKind);
+    EXPECT_EQ(REQ_CHECK_VERSION, got[0].nType);
+    EXPECT_EQ(1, server.DroppedFrames());
+
+    CWireStream client(key, false);
+    got.clear();
+    EXPECT_EQ(1, client.Feed(data, size, got));
+    ASSERT_EQ(2u, got.size());
+    EXPECT_EQ(FRAME_REPLY, got[0].nKind);
+    EXPECT_EQ(0, client.DroppedFrames());
+}
+
+// The server awaits no replies from clients, so a reply frame is a bad frame:
+// dropped without an answer, whatever it asks for; the connection goes on.
+TEST_F(ServerFixture, AReplyFrameFromAClientIsDropped)
+{
+    StartServer(TestSettings());
+    std::unique_ptr<CTestClient> a = Seat(151, 0);
+    CWireStream encoder(settings.Key, false);
+    std::string bytes;
+    const CBody ask = a->Identity(TABLE_REQUEST_SIZE);
+    for (int needsReply : {1, 0}) {
+        ASSERT_NE(0, encoder.Encode(FRAME_REPLY, 999, needsReply, REQ_GET_TABLE_DATA, ask.Data(), ask.Size(), bytes));
+    }
+    ASSERT_TRUE(a->SendRaw(bytes));
+    int code = 0;
+    ASSERT_TRUE(a->Request(REQ_CHECK_VERSION, CBody(), true, &code));
+    EXPECT_EQ(RC_OK, code);
+    EXPECT_TRUE(a->Pump(200));
+    EXPECT_EQ(0, a->StrayReplies());
+    EXPECT_TRUE(a->Notifications().empty());
+}
+
 TEST_F(ServerFixture, FourTestSeatsPlayAWholeHand)
 {
     StartServer(TestSettings());
@@ -283,6 +332,27 @@ TEST_F(ServerFixture, RefusedPlaysAndACorrectedThrow)
         EXPECT_EQ(RC_FAILED, code);
         EXPECT_TRUE(c.Request(REQ_PLAY_CARDS, PlayBody(c, chair, {d.Hand[chair][0], d.Hand[chair][0]}), true, &code));
         EXPECT_EQ(RC_FAILED, code);
+        // A lead of two suits has no cards to play instead: a plain refusal
+        // that nobody else is shown.
+        bool mixed = false;
+        for (int a : d.Hand[chair]) {
+            for (int b : d.Hand[chair]) {
+                if (mixed || d.Rules.GetPlaySuit(a, t, l) == d.Rules.GetPlaySuit(b, t, l)) {
+                    continue;
+                }
+                mixed = true;
+                reply = CBody();
+                EXPECT_TRUE(c.Request(REQ_PLAY_CARDS, PlayBody(c, chair, {a, b}), true, &code, &reply));
+                EXPECT_EQ(RC_FAILED, code);
+                EXPECT_EQ(0, reply.Size());
+            }
+        }
+        EXPECT_TRUE(mixed);
+        for (int o = 0; o < 4; ++o) {
+            if (o != chair) {
+                EXPECT_FALSE(d.Client(o)->NextNotify(NTF_SHOW_CARDS, nullptr, 200)) << o;
+            }
+        }
         // A throw of two plain cards of one suit that another chair beats.
         for (int a : d.Hand[chair]) {
             for (int b : d.Hand[chair]) {

@@ -1,5 +1,6 @@
 // The server's command line, settings file and test deal file.
 #include "settings.h"
+#include "test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +11,8 @@ namespace {
 
 std::string WriteFile(const char* name, const std::string& text)
 {
-    std::string path = (::testing::TempDir()) + name;
+    static const std::string folder = ScratchFolder("server_settings");
+    std::string path = folder + name;
     FILE* f = fopen(path.c_str(), "wb");
     fwrite(text.data(), 1, text.size(), f);
     fclose(f);
@@ -37,6 +39,21 @@ TEST(ServerSettings, CommandLineOverridesDefaults)
     EXPECT_TRUE(s.bSeedSet);
     EXPECT_EQ(5u, s.nSeed);
     EXPECT_TRUE(s.bLog);
+}
+
+// The client opens its call window after dealing 156 cards on a 90 ms
+// timer (93.75 ms where the timer fires on the 15.625 ms system tick); the
+// server's call window may not end before the client's. The fixtures and the
+// seat game set the allowance to 0 for speed.
+TEST(ServerSettings, DealAllowanceCoversTheClientsDealAnimation)
+{
+    CServerSettings s;
+    EXPECT_GE(s.nDealMs, 156 * 90);
+    EXPECT_GE(s.nDealMs * 100, 156 * 9375);
+    const char* argv[] = {"srv", "--deal-ms", "0"};
+    std::string error;
+    ASSERT_TRUE(ParseServerArgs(3, argv, s, error)) << error;
+    EXPECT_EQ(0, s.nDealMs);
 }
 
 TEST(ServerSettings, BadValuesAreRefused)

@@ -1,6 +1,7 @@
 // The table's side roads: a fixed deck, calls and counter-calls, time-outs,
 // looking at cards, quitting and leaving during a hand.
 #include "server_fixture.h"
+#include "test_support.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -42,7 +43,7 @@ TEST_F(ServerFixture, FixedDeckDealsTheFileOrder)
     for (int i = 0; i < 162; ++i) {
         total += std::to_string(i) + "|";
     }
-    std::string path = static_cast<std::string>(::testing::TempDir()) + "server_deck.ini";
+    std::string path = ScratchFolder("server_deck") + "deck.ini";
     FILE* f = fopen(path.c_str(), "wb");
     ASSERT_TRUE(f);
     fprintf(f, "[Card]\nMade=1\nTotal=%s\n", total.c_str());
@@ -123,9 +124,14 @@ TEST_F(ServerFixture, CallsCounterCallsAndTheDecidedTrump)
                 }
             }
         }
-        for (int i = 0; i < 4 && pairChair >= 0; ++i) {
+        for (int i = 0; i < 4 && pairChair >= 0 && singleChair < 0; ++i) {
+            // A chair without a copy of the pair's card, so that card is one it does not hold.
+            if (i == pairChair || std::any_of(hands[i].begin(), hands[i].end(),
+                                              [&](int a) { return GetCardFaceOf(a) == GetCardFaceOf(pairCard); })) {
+                continue;
+            }
             for (int a : hands[i]) {
-                if (i != pairChair && a < 156 && GetCardRank(a) == level && singleChair < 0) {
+                if (a < 156 && GetCardRank(a) == level && singleChair < 0) {
                     single = a;
                     singleChair = i;
                 }
@@ -254,6 +260,49 @@ TEST_F(ServerFixture, AnotherPlayerAsksTheServerToPlayForASlowChair)
     GameResultInfo result;
     ASSERT_TRUE(driver.PlayHand(&result));
     EXPECT_TRUE(asked);
+}
+
+// A resume on one's own turn restarts the client's clock (NTF_TURN); the
+// server's turn starts again with it, so the others cannot have the server
+// play for that chair until its seconds have passed once more.
+TEST_F(ServerFixture, AResumeOnOnesOwnTurnRestartsTheServersTurnClock)
+{
+    CServerSettings s = TestSettings();
+    s.nMoveSeconds = 1;
+    StartServer(s);
+    std::unique_ptr<CTestClient> a = Seat(921, 1);
+    std::unique_ptr<CTestClient> b = Seat(922, 3);
+    ASSERT_TRUE(a->Ready());
+    ASSERT_TRUE(b->Ready());
+    CHandDriver driver({{1, a.get()}, {3, b.get()}});
+    bool resumed = false;
+    driver.OnLead = [&](int chair, CHandDriver& d, int* next, int* complete) {
+        if (resumed) {
+            return false;
+        }
+        resumed = true;
+        CTestClient& slow = *d.Client(chair);
+        CTestClient& other = *d.Client(chair == 1 ? 3 : 1);
+        usleep(1100 * 1000);  // the slow chair's second is over
+        EXPECT_TRUE(slow.Request(REQ_RESUME, slow.Identity(TABLE_REQUEST_SIZE), false));
+        CBody turn;
+        EXPECT_TRUE(slow.NextNotify(NTF_TURN, &turn));
+        EXPECT_EQ(chair, turn.Get(0));
+        int code = 0;
+        EXPECT_TRUE(other.Request(REQ_PLAY_CARDS, PlayBody(other, chair, {}), true, &code));
+        EXPECT_EQ(RC_FAILED, code);  // its clock runs again
+        // The chair plays itself.
+        std::vector<int> cards = d.Choose(chair);
+        CBody reply;
+        EXPECT_TRUE(slow.Request(REQ_PLAY_CARDS, PlayBody(slow, chair, cards), true, &code, &reply));
+        EXPECT_EQ(RC_OK, code);
+        *next = reply.Get(0);
+        *complete = reply.Get(4);
+        return code == RC_OK && d.Played(chair, cards, *next, *complete);
+    };
+    GameResultInfo result;
+    ASSERT_TRUE(driver.PlayHand(&result));
+    EXPECT_TRUE(resumed);
 }
 
 TEST_F(ServerFixture, LookersOnAskToSeeCards)

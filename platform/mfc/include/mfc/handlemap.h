@@ -43,6 +43,7 @@ public:
     }
 
     void SetPermanent(H h, T* p) { m_permanent[h] = p; }
+    void RemovePermanent(H h) { m_permanent.erase(h); }
     void RemoveHandle(H h)
     {
         m_permanent.erase(h);

@@ -7,19 +7,9 @@
 // give.
 #pragma once
 
-#include <cstdint>
+#include "mfc/wintypes.h"
 
-#ifdef _WIN32
-#include "mfc/winsys.h"
-#else
-typedef int BOOL;
-typedef int32_t LONG;
-#ifndef TRUE
-#define TRUE 1
-#endif
-#ifndef FALSE
-#define FALSE 0
-#endif
+#ifndef _WIN32
 typedef struct tagPOINT {
     LONG x;
     LONG y;

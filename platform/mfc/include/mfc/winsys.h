@@ -1,7 +1,8 @@
 // The one header that includes <windows.h>. Winsock 2 comes first (the
 // system headers would otherwise pull in the old Winsock), then Windows with
-// the version the product needs. Nothing defines WIN32_LEAN_AND_MEAN, so the
-// shell, OLE and sound headers stay available to every file.
+// the version the product needs, and the common controls. Nothing defines
+// WIN32_LEAN_AND_MEAN, so the shell, OLE and sound headers stay available to
+// every file.
 #pragma once
 
 #ifndef _WIN32
@@ -18,3 +19,4 @@
 #include <winsock2.h>
 #include <ws2tcpip.h>
 #include <windows.h>
+#include <commctrl.h>
