@@ -1,12 +1,12 @@
 // The drawing classes under Windows: what they draw, read as pixels of a DIB
 // section, and how they own their handles and wrap foreign ones. Pictures of
-// the text and of the test window are kept as PNG files in the test's
-// working folder (the build folder).
+// the text and of the test window are kept in the screenshot folder.
 #include "mfc/gdi.h"
 #include "mfc/wnd.h"
 
+#include "yat_testimage.h"
+
 #include <gtest/gtest.h>
-#include <zlib.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -81,51 +81,18 @@ private:
     HGDIOBJ m_oldBitmap = nullptr;
 };
 
-void PutBigEndian(std::string& out, uint32_t v)
-{
-    for (int shift = 24; shift >= 0; shift -= 8) {
-        out += static_cast<char>((v >> shift) & 0xff);
-    }
-}
-
-void PutChunk(std::string& out, const char* type, const std::string& data)
-{
-    PutBigEndian(out, static_cast<uint32_t>(data.size()));
-    std::string body = std::string(type, 4) + data;
-    out += body;
-    PutBigEndian(out, static_cast<uint32_t>(
-                          crc32(0, reinterpret_cast<const Bytef*>(body.data()), static_cast<uInt>(body.size()))));
-}
-
 void Canvas::SavePng(const char* name) const
 {
-    std::string raw;
+    CTestImage image;
+    if (!image.Create(m_width, m_height)) {
+        return;
+    }
     for (int y = 0; y < m_height; ++y) {
-        raw += '\0';  // no filter
         for (int x = 0; x < m_width; ++x) {
-            COLORREF c = At(x, y);
-            raw += static_cast<char>(GetRValue(c));
-            raw += static_cast<char>(GetGValue(c));
-            raw += static_cast<char>(GetBValue(c));
+            image.SetPixel(x, y, At(x, y));
         }
     }
-    uLongf packedSize = compressBound(static_cast<uLong>(raw.size()));
-    std::string packed(packedSize, '\0');
-    compress(reinterpret_cast<Bytef*>(packed.data()), &packedSize, reinterpret_cast<const Bytef*>(raw.data()),
-             static_cast<uLong>(raw.size()));
-    packed.resize(packedSize);
-    std::string header;
-    PutBigEndian(header, static_cast<uint32_t>(m_width));
-    PutBigEndian(header, static_cast<uint32_t>(m_height));
-    header += std::string("\x08\x02\x00\x00\x00", 5);  // 8 bits, RGB
-    std::string png("\x89PNG\r\n\x1a\n", 8);
-    PutChunk(png, "IHDR", header);
-    PutChunk(png, "IDAT", packed);
-    PutChunk(png, "IEND", "");
-    if (FILE* f = std::fopen(name, "wb")) {
-        std::fwrite(png.data(), 1, png.size(), f);
-        std::fclose(f);
-    }
+    image.WritePng(YatScreenshotPath(name));
 }
 
 class Gdi : public ::testing::Test {
