@@ -202,12 +202,17 @@ BOOL CGdiObject::Attach(HGDIOBJ h)
     if (h == m_hObject) {
         return h != nullptr;
     }
+    ThreadGdiMaps* maps = Maps();
+    // A handle has one owner: a second one would delete it twice.
+    if (h && maps && maps->objects.LookupPermanent(h)) {
+        return FALSE;
+    }
     DeleteObject();
     if (!h) {
         return FALSE;
     }
     m_hObject = h;
-    if (ThreadGdiMaps* maps = Maps()) {
+    if (maps) {
         maps->objects.SetPermanent(h, this);
     }
     return TRUE;
@@ -257,6 +262,8 @@ BOOL CDC::Attach(HDC h)
         return FALSE;
     }
     m_hDC = h;
+    // Two CDCs may hold one DC: GetDC gives a window of a class with its own
+    // DC the same one as BeginPaint. The later one answers FromHandle.
     if (ThreadGdiMaps* maps = Maps()) {
         maps->dcs.SetPermanent(h, this);
     }

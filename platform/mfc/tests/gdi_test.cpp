@@ -521,6 +521,12 @@ TEST_F(Gdi, OwnersDeleteTheirObjectsAndDetachGivesThemUp)
         CPen adopted;
         ASSERT_TRUE(adopted.Attach(penHandle));
         EXPECT_EQ(CPen::FromHandle(static_cast<HPEN>(penHandle)), &adopted);
+        // One owner only: a second one is refused and keeps what it had.
+        CPen second(PS_SOLID, 1, kRed);
+        HGDIOBJ secondHandle = second;
+        EXPECT_FALSE(second.Attach(penHandle));
+        EXPECT_EQ(second.m_hObject, secondHandle);
+        EXPECT_EQ(::GetObjectType(secondHandle), static_cast<DWORD>(OBJ_PEN));
     }
     EXPECT_EQ(::GetObjectType(penHandle), 0u);
 }
@@ -609,6 +615,8 @@ public:
     bool foundPaintDC = false;
     HDC paintDC = nullptr;
     HDC eraseDC = nullptr;
+    bool nestClientDC = false;
+    HDC nestedDC = nullptr;
 
     // MFC style: the paint DC of this window.
     void OnPaint()
@@ -617,6 +625,14 @@ public:
         foundPaintDC = CDC::FromHandle(dc) == &dc;
         paintDC = dc;
         dc.FillSolidRect(&dc.m_ps.rcPaint, kPaintColour);
+        if (nestClientDC) {
+            {
+                CClientDC client(this);
+                nestedDC = client;
+                client.FillSolidRect(0, 0, 8, 8, kGreen);
+            }
+            dc.FillSolidRect(8, 0, 8, 8, kBlack);  // the paint DC still draws
+        }
         ++paints;
     }
     // BeginPaint asks for it before the paint DC has its wrapper.
@@ -669,6 +685,27 @@ TEST_F(Gdi, PaintClientAndWindowDCsOfAWindow)
         EXPECT_EQ(byHandle.GetDeviceCaps(HORZRES), ::GetSystemMetrics(SM_CXSCREEN));
         EXPECT_EQ(byObject.GetDeviceCaps(VERTRES), ::GetSystemMetrics(SM_CYSCREEN));
     }
+    wnd.DestroyWindow();
+}
+
+TEST_F(Gdi, AClientDCInsideThePaintOfAWindowWithItsOwnDC)
+{
+    // GetDC gives such a window the DC that BeginPaint gave.
+    CPaintedWnd wnd;
+    wnd.nestClientDC = true;
+    ASSERT_TRUE(
+        wnd.CreateEx(0, AfxRegisterWndClass(CS_OWNDC), "", WS_POPUP | WS_VISIBLE, 80, 10, 32, 16, nullptr, nullptr));
+    wnd.UpdateWindow();
+    EXPECT_GE(wnd.paints, 1);
+    EXPECT_EQ(wnd.nestedDC, wnd.paintDC);
+    Canvas shot(32, 16);
+    {
+        CClientDC client(&wnd);
+        shot.dc.BitBlt(0, 0, 32, 16, &client, 0, 0, SRCCOPY);
+    }
+    EXPECT_EQ(shot.Count(kGreen, CRect(0, 0, 8, 8)), 64);
+    EXPECT_EQ(shot.Count(kBlack, CRect(8, 0, 16, 8)), 64);
+    EXPECT_EQ(shot.Count(kPaintColour, CRect(0, 8, 32, 16)), 32 * 8);
     wnd.DestroyWindow();
 }
 

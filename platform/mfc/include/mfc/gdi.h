@@ -41,7 +41,8 @@ public:
     // temporary one (null for a null handle).
     static CGdiObject* FromHandle(HGDIOBJ h);
 
-    // Takes ownership of h; a handle held before is deleted first.
+    // Takes ownership of h; a handle held before is deleted first. FALSE,
+    // with nothing changed, when another wrapper of this thread owns h.
     BOOL Attach(HGDIOBJ h);
     // Gives the handle up without deleting it.
     HGDIOBJ Detach();
