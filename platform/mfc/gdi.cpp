@@ -218,6 +218,17 @@ BOOL CGdiObject::Attach(HGDIOBJ h)
     return TRUE;
 }
 
+BOOL CGdiObject::CreateStockObject(int index)
+{
+    HGDIOBJ h = ::GetStockObject(index);
+    if (!h) {
+        return FALSE;
+    }
+    DeleteObject();
+    m_hObject = h;
+    return TRUE;
+}
+
 HGDIOBJ CGdiObject::Detach()
 {
     HGDIOBJ h = m_hObject;

@@ -403,13 +403,12 @@ TEST_F(Gdi, SelectObjectGivesBackThePreviousObjectInItsClass)
     EXPECT_EQ(::GetCurrentObject(c.dc, OBJ_PEN), stockPen);
 
     CFont font;
-    ASSERT_TRUE(font.CreateStockObject(DEFAULT_GUI_FONT));
+    ASSERT_TRUE(font.CreateFont(-12, 0, 0, 0, FW_BOLD, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, 0, "Arial"));
     const HGDIOBJ oldFont = ::GetCurrentObject(c.dc, OBJ_FONT);
     CFont* prevFont = c.dc.SelectObject(&font);
     ASSERT_NE(prevFont, nullptr);
     EXPECT_EQ(prevFont->m_hObject, oldFont);
     EXPECT_EQ(c.dc.SelectObject(prevFont), &font);
-    font.Detach();  // stock objects are never deleted
 
     // The stock form answers with the owner when the previous object has one,
     // and CGdiObject::FromHandle finds owners of every class.
@@ -506,6 +505,22 @@ TEST_F(Gdi, OwnersDeleteTheirObjectsAndDetachGivesThemUp)
     EXPECT_EQ(::GetObjectType(firstDC), 0u);
     EXPECT_FALSE(brush.Attach(nullptr));  // attaching nothing leaves the wrapper empty
     EXPECT_EQ(brush.m_hObject, nullptr);
+
+    // Stock objects are shared, never owned: any number of wrappers, and the
+    // object stays when they go.
+    {
+        CFont gui1;
+        CFont gui2;
+        ASSERT_TRUE(gui1.CreateStockObject(DEFAULT_GUI_FONT));
+        ASSERT_TRUE(gui2.CreateStockObject(DEFAULT_GUI_FONT));
+        EXPECT_EQ(gui1.m_hObject, gui2.m_hObject);
+        LOGFONTA lf{};
+        EXPECT_EQ(gui2.GetLogFont(&lf), static_cast<int>(sizeof(lf)));
+        EXPECT_NE(lf.lfFaceName[0], 0);
+        EXPECT_NE(CFont::FromHandle(gui1), &gui1);
+    }
+    EXPECT_EQ(::GetObjectType(::GetStockObject(DEFAULT_GUI_FONT)), static_cast<DWORD>(OBJ_FONT));
+    AfxDeleteTempGdiObjects();
 
     // Detach: the handle lives on and belongs to nobody.
     CPen pen(PS_SOLID, 1, kGreen);

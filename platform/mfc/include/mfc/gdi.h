@@ -51,7 +51,8 @@ public:
     HGDIOBJ GetSafeHandle() const { return m_hObject; }
     operator HGDIOBJ() const { return m_hObject; }
     int GetObject(int count, void* buffer) const { return ::GetObjectA(m_hObject, count, buffer); }
-    BOOL CreateStockObject(int index) { return Attach(::GetStockObject(index)); }
+    // A stock object is shared: the wrapper holds it without owning it.
+    BOOL CreateStockObject(int index);
 
     HGDIOBJ m_hObject = nullptr;
 
