@@ -533,9 +533,18 @@ TEST_F(Gdi, OwnersDeleteTheirObjectsAndDetachGivesThemUp)
     EXPECT_NE(wrapper, &pen);
     EXPECT_EQ(AfxGetTempGdiObjectCount(), 1u);
     {
+        CGdiObject* plain = CGdiObject::FromHandle(penHandle);
         CPen adopted;
         ASSERT_TRUE(adopted.Attach(penHandle));
         EXPECT_EQ(CPen::FromHandle(static_cast<HPEN>(penHandle)), &adopted);
+        EXPECT_EQ(CGdiObject::FromHandle(penHandle), static_cast<CGdiObject*>(&adopted));
+        // The temporaries made before the owner came are not freed when the
+        // owner detaches.
+        EXPECT_EQ(adopted.Detach(), penHandle);
+        EXPECT_EQ(CGdiObject::FromHandle(penHandle), plain);
+        EXPECT_EQ(plain->m_hObject, penHandle);
+        EXPECT_EQ(CPen::FromHandle(static_cast<HPEN>(penHandle)), wrapper);
+        ASSERT_TRUE(adopted.Attach(penHandle));
         // One owner only: a second one is refused and keeps what it had.
         CPen second(PS_SOLID, 1, kRed);
         HGDIOBJ secondHandle = second;
