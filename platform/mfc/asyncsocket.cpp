@@ -1,5 +1,7 @@
 #include "mfc/asyncsocket.h"
 
+#include "mfc/threaddata.h"
+
 #include <cstring>
 #include <map>
 
@@ -14,27 +16,32 @@ struct ThreadSockets {
     HWND window = nullptr;
     std::map<SOCKET, CAsyncSocket*> sockets;
 };
-thread_local ThreadSockets t_state;
+// Freed when the thread ends (not a thread_local: see mfc/threaddata.h).
+CThreadData<ThreadSockets> g_state;
+
+ThreadSockets* State()
+{
+    return g_state.Get();
+}
 
 LRESULT CALLBACK SinkProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 
 HWND SinkWindow()
 {
-    if (t_state.window) {
-        return t_state.window;
+    ThreadSockets* st = State();
+    if (!st) {
+        return nullptr;
     }
-    static LONG registered = 0;
-    if (InterlockedCompareExchange(&registered, 1, 0) == 0) {
-        WNDCLASSA wc;
-        memset(&wc, 0, sizeof wc);
-        wc.lpfnWndProc = SinkProc;
-        wc.hInstance = GetModuleHandleA(nullptr);
-        wc.lpszClassName = kSinkClass;
-        RegisterClassA(&wc);
+    if (st->window) {
+        return st->window;
     }
-    t_state.window = CreateWindowExA(0, kSinkClass, "", WS_POPUP, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
-                                     GetModuleHandleA(nullptr), nullptr);
-    return t_state.window;
+    // Each thread registers on its first use; later ones find the class there.
+    if (!AfxRegisterHiddenWindowClass(kSinkClass, SinkProc)) {
+        return nullptr;
+    }
+    st->window = CreateWindowExA(0, kSinkClass, "", WS_POPUP, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                                 GetModuleHandleA(nullptr), nullptr);
+    return st->window;
 }
 
 }  // namespace
@@ -42,11 +49,10 @@ HWND SinkWindow()
 struct CAsyncSocketDispatch {
     static void Notify(SOCKET s, int event, int error)
     {
-        auto it = t_state.sockets.find(s);
-        if (it == t_state.sockets.end()) {
+        CAsyncSocket* socket = CAsyncSocket::FromHandle(s);
+        if (!socket) {
             return;  // closed or detached meanwhile
         }
-        CAsyncSocket* socket = it->second;
         switch (event) {
         case FD_READ:
             socket->OnReceive(error);
@@ -89,6 +95,52 @@ BOOL AfxSocketInit()
     return WSAStartup(MAKEWORD(2, 2), &data) == 0;
 }
 
+BOOL AfxResolveAddress(const char* host, UINT port, sockaddr_in* address)
+{
+    if (!address) {
+        WSASetLastError(WSAEINVAL);
+        return FALSE;
+    }
+    memset(address, 0, sizeof *address);
+    address->sin_family = AF_INET;
+    address->sin_port = htons(static_cast<u_short>(port));
+    if (!host || !host[0]) {
+        address->sin_addr.s_addr = htonl(INADDR_ANY);
+        return TRUE;
+    }
+    // The name lookups take the caller's string as it is, so its length is
+    // checked before anything reads it as a whole.
+    if (strnlen(host, AFX_MAX_HOST_LENGTH + 1) > static_cast<size_t>(AFX_MAX_HOST_LENGTH)) {
+        WSASetLastError(WSAEINVAL);
+        return FALSE;
+    }
+    unsigned long dotted = inet_addr(host);
+    if (dotted != INADDR_NONE || strcmp(host, "255.255.255.255") == 0) {
+        address->sin_addr.s_addr = dotted;
+        return TRUE;
+    }
+    hostent* entry = gethostbyname(host);
+    if (!entry || entry->h_addrtype != AF_INET || entry->h_length != 4 || !entry->h_addr_list[0]) {
+        WSASetLastError(WSAEINVAL);
+        return FALSE;
+    }
+    memcpy(&address->sin_addr, entry->h_addr_list[0], 4);
+    return TRUE;
+}
+
+BOOL AfxRegisterHiddenWindowClass(const char* className, WNDPROC windowProc)
+{
+    WNDCLASSA wc;
+    memset(&wc, 0, sizeof wc);
+    wc.style = 0;
+    wc.lpfnWndProc = windowProc;
+    wc.hInstance = GetModuleHandleA(nullptr);
+    wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
+    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
+    wc.lpszClassName = className;
+    return RegisterClassA(&wc) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
+}
+
 CAsyncSocket::CAsyncSocket() = default;
 
 CAsyncSocket::~CAsyncSocket()
@@ -100,21 +152,31 @@ CAsyncSocket::~CAsyncSocket()
 
 void CAsyncSocket::Register()
 {
-    t_state.sockets[m_hSocket] = this;
+    if (ThreadSockets* st = State()) {
+        st->sockets[m_hSocket] = this;
+    }
 }
 
 void CAsyncSocket::Unregister()
 {
-    auto it = t_state.sockets.find(m_hSocket);
-    if (it != t_state.sockets.end() && it->second == this) {
-        t_state.sockets.erase(it);
+    ThreadSockets* st = State();
+    if (!st) {
+        return;
+    }
+    auto it = st->sockets.find(m_hSocket);
+    if (it != st->sockets.end() && it->second == this) {
+        st->sockets.erase(it);
     }
 }
 
 CAsyncSocket* CAsyncSocket::FromHandle(SOCKET socket)
 {
-    auto it = t_state.sockets.find(socket);
-    return it == t_state.sockets.end() ? nullptr : it->second;
+    ThreadSockets* st = State();
+    if (!st) {
+        return nullptr;
+    }
+    auto it = st->sockets.find(socket);
+    return it == st->sockets.end() ? nullptr : it->second;
 }
 
 BOOL CAsyncSocket::Create(UINT socketPort, int socketType, long events, const char* socketAddress)
@@ -176,22 +238,14 @@ BOOL CAsyncSocket::AsyncSelect(long events)
 
 BOOL CAsyncSocket::Connect(const char* hostAddress, UINT hostPort)
 {
-    if (!hostAddress) {
+    // A connection needs a host: the any-address is for Bind only.
+    sockaddr_in sa;
+    if (!hostAddress || !hostAddress[0]) {
         WSASetLastError(WSAEINVAL);
         return FALSE;
     }
-    sockaddr_in sa;
-    memset(&sa, 0, sizeof sa);
-    sa.sin_family = AF_INET;
-    sa.sin_port = htons(static_cast<u_short>(hostPort));
-    sa.sin_addr.s_addr = inet_addr(hostAddress);
-    if (sa.sin_addr.s_addr == INADDR_NONE) {
-        hostent* host = gethostbyname(hostAddress);
-        if (!host || host->h_addrtype != AF_INET || !host->h_addr_list[0]) {
-            WSASetLastError(WSAEINVAL);
-            return FALSE;
-        }
-        memcpy(&sa.sin_addr, host->h_addr_list[0], 4);
+    if (!AfxResolveAddress(hostAddress, hostPort, &sa)) {
+        return FALSE;
     }
     return Connect(reinterpret_cast<SOCKADDR*>(&sa), sizeof sa);
 }
@@ -204,12 +258,7 @@ BOOL CAsyncSocket::Connect(const SOCKADDR* address, int addressLength)
 BOOL CAsyncSocket::Bind(UINT socketPort, const char* socketAddress)
 {
     sockaddr_in sa;
-    memset(&sa, 0, sizeof sa);
-    sa.sin_family = AF_INET;
-    sa.sin_port = htons(static_cast<u_short>(socketPort));
-    sa.sin_addr.s_addr = socketAddress ? inet_addr(socketAddress) : htonl(INADDR_ANY);
-    if (sa.sin_addr.s_addr == INADDR_NONE) {
-        WSASetLastError(WSAEINVAL);
+    if (!AfxResolveAddress(socketAddress, socketPort, &sa)) {
         return FALSE;
     }
     return bind(m_hSocket, reinterpret_cast<SOCKADDR*>(&sa), sizeof sa) != SOCKET_ERROR;

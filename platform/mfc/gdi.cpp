@@ -7,15 +7,12 @@
 // CGdiObject::FromHandle a plain CGdiObject. A class's FromHandle gives the
 // owning wrapper when it is of that class, else its temporary.
 //
-// A thread's maps hang off a Win32 TLS slot and are freed by a TLS callback
-// when the thread ends (and for the last thread when the process ends, after
-// the static objects). They are not a thread_local object: with MinGW's
-// emulated TLS a thread_local's storage is freed before its destructor runs
-// at thread end. Once the maps are gone, a wrapper destroyed later still
-// deletes its handle but touches no map.
+// A thread's maps are freed when the thread ends (CThreadData); a wrapper
+// destroyed later still deletes its handle but touches no map.
 #include "mfc/gdi.h"
 
 #include "mfc/handlemap.h"
+#include "mfc/threaddata.h"
 
 #include <atomic>
 #include <type_traits>
@@ -68,69 +65,15 @@ struct ThreadGdiMaps {
     }
 };
 
-// Allocated at first use; constant-initialised, so static constructors of
-// other files may already use it.
-std::atomic<DWORD> g_tlsIndex{TLS_OUT_OF_INDEXES};
-// The slot's value once the thread's maps have been freed.
-char g_mapsGone;
-
-DWORD TlsIndex()
-{
-    DWORD index = g_tlsIndex.load(std::memory_order_acquire);
-    if (index != TLS_OUT_OF_INDEXES) {
-        return index;
-    }
-    DWORD fresh = ::TlsAlloc();
-    if (fresh == TLS_OUT_OF_INDEXES) {
-        return fresh;
-    }
-    if (g_tlsIndex.compare_exchange_strong(index, fresh, std::memory_order_acq_rel)) {
-        return fresh;
-    }
-    ::TlsFree(fresh);  // another thread was first
-    return index;
-}
+CThreadData<ThreadGdiMaps> g_maps;
 
 // This thread's maps, made at first use; null once they have been freed.
-// The caller's last-error value is kept (TlsGetValue clears it).
 ThreadGdiMaps* Maps()
 {
-    DWORD index = TlsIndex();
-    if (index == TLS_OUT_OF_INDEXES) {
-        return nullptr;
-    }
-    DWORD lastError = ::GetLastError();
-    void* slot = ::TlsGetValue(index);
-    if (!slot) {
-        slot = new ThreadGdiMaps;
-        ::TlsSetValue(index, slot);
-    }
-    ::SetLastError(lastError);
-    return slot == &g_mapsGone ? nullptr : static_cast<ThreadGdiMaps*>(slot);
-}
-
-void NTAPI FreeThreadMaps(PVOID, DWORD reason, PVOID)
-{
-    if (reason != DLL_THREAD_DETACH && reason != DLL_PROCESS_DETACH) {
-        return;
-    }
-    DWORD index = g_tlsIndex.load(std::memory_order_acquire);
-    if (index == TLS_OUT_OF_INDEXES) {
-        return;
-    }
-    void* slot = ::TlsGetValue(index);
-    if (slot && slot != &g_mapsGone) {
-        ::TlsSetValue(index, &g_mapsGone);
-        delete static_cast<ThreadGdiMaps*>(slot);
-    }
+    return g_maps.Get();
 }
 
 }  // namespace
-
-// Called by the loader for every thread that ends and at process end.
-extern "C" {
-__attribute__((used, section(".CRT$XLY"))) PIMAGE_TLS_CALLBACK yat_gdi_tls_callback = FreeThreadMaps;
-}
 
 namespace {
 
