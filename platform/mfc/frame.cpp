@@ -1,5 +1,6 @@
 // CFrameWnd: creation from a resource id, the client area's layout, the
 // active view and the routing of commands through it.
+#include "mfc/app.h"
 #include "mfc/frame.h"
 #include "mfc/splitter.h"
 
@@ -201,7 +202,14 @@ void CFrameWnd::OnSetFocus(CWnd* oldWnd)
 void CFrameWnd::ActivateFrame(int nCmdShow)
 {
     if (nCmdShow == -1) {
-        nCmdShow = IsIconic() ? SW_RESTORE : SW_SHOW;
+        // The program's main frame first shows as the program was asked to
+        // show (the application's show command); later, as it was.
+        CWinApp* app = AfxGetApp();
+        if (app && !IsWindowVisible() && (!app->m_pMainWnd || app->m_pMainWnd == this)) {
+            nCmdShow = app->m_nCmdShow;
+        } else {
+            nCmdShow = IsIconic() ? SW_RESTORE : SW_SHOW;
+        }
     }
     ShowWindow(nCmdShow);
     if (!(GetStyle() & WS_CHILD)) {

@@ -5,6 +5,7 @@
 // drags within their limits, the form's dialog keys, scrolling, and a
 // screenshot of the test frame.
 #include "frame_test_res.h"
+#include "mfc/app.h"
 #include "mfc/dialog.h"
 #include "mfc/frame.h"
 #include "mfc/gdi.h"
@@ -833,6 +834,33 @@ TEST_F(FrameTest, AScrollViewScrollsOverItsTotalSize)
     EXPECT_FALSE(view->GetStyle() & (WS_HSCROLL | WS_VSCROLL));
     EXPECT_EQ(view->GetScrollPosition(), CPoint(0, 0));
     EXPECT_EQ(RectIn(button, view), start);
+}
+
+TEST_F(FrameTest, TheMainFrameShowsAsTheApplicationAsks)
+{
+    CWinApp app("frame test");
+    ASSERT_EQ(AfxGetApp(), &app);
+    app.m_nCmdShow = SW_SHOWMAXIMIZED;
+    CSingleDocTemplate first(IDR_FRAME_TEST, RUNTIME_CLASS(CTestDoc), RUNTIME_CLASS(CTestFrame),
+                             RUNTIME_CLASS(CTestForm));
+    ASSERT_NE(first.OpenDocumentFile(nullptr, TRUE, &frame), nullptr);
+    EXPECT_TRUE(frame->IsWindowVisible());
+    EXPECT_TRUE(frame->IsZoomed()) << "no main window yet: the application's show command";
+
+    // Another frame beside the main window shows as it is.
+    app.m_pMainWnd = frame;
+    CSingleDocTemplate second(IDR_FRAME_TEST, RUNTIME_CLASS(CTestDoc), RUNTIME_CLASS(CTestFrame),
+                              RUNTIME_CLASS(CTestForm));
+    CFrameWnd* other = nullptr;
+    ASSERT_NE(second.OpenDocumentFile(nullptr, TRUE, &other), nullptr);
+    EXPECT_TRUE(other->IsWindowVisible());
+    EXPECT_FALSE(other->IsZoomed());
+    // The main frame is no longer shown as maximised once it was shown.
+    frame->ShowWindow(SW_RESTORE);
+    frame->ActivateFrame();
+    EXPECT_FALSE(frame->IsZoomed());
+    app.m_pMainWnd = nullptr;  // its going must not end this thread's loop
+    other->DestroyWindow();
 }
 
 TEST_F(FrameTest, ScreenshotOfTheSplitFrame)

@@ -41,8 +41,9 @@ public:
     virtual BOOL LoadFrame(UINT nIDResource, DWORD style = WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE, CWnd* parent = nullptr,
                            CCreateContext* context = nullptr);
     BOOL PreCreateWindow(CREATESTRUCTA& cs) override;
-    // Shows the frame (-1: as it was, restored when minimised) and brings
-    // it to the top.
+    // Shows the frame and brings it to the top. -1: the application's show
+    // command when the frame is hidden and is (or may become) the main
+    // window; else as it was, restored when minimised.
     virtual void ActivateFrame(int nCmdShow = -1);
     // Makes the client: by default a view of the context's view class as
     // the main pane. FALSE fails the frame's creation.
