@@ -2,29 +2,6 @@
 
 #include <cstring>
 
-namespace {
-
-// Target address (network order) of a dotted address or a resolvable name; 0 when neither.
-uint32_t LookUpTarget(const char* host)
-{
-    if (!host || !*host) {
-        return 0;
-    }
-    unsigned long dotted = inet_addr(host);
-    if (dotted != INADDR_NONE) {
-        return dotted;
-    }
-    hostent* entry = gethostbyname(host);
-    if (!entry || entry->h_addrtype != AF_INET || entry->h_length != 4 || !entry->h_addr_list[0]) {
-        return 0;
-    }
-    uint32_t address;
-    memcpy(&address, entry->h_addr_list[0], 4);
-    return address;
-}
-
-}  // namespace
-
 CProxySocket::CProxySocket() = default;
 
 CProxySocket::~CProxySocket()
@@ -96,15 +73,11 @@ int CProxySocket::ConnectHost(const char* host, int port)
     if (type == PROXY_NONE) {
         return CAsyncSocket::Connect(host, static_cast<UINT>(port));
     }
-    uint32_t address = LookUpTarget(host);
-    if (address) {
-        sockaddr_in sa;
-        memset(&sa, 0, sizeof sa);
-        sa.sin_family = AF_INET;
-        sa.sin_port = htons(static_cast<u_short>(port));
-        sa.sin_addr.s_addr = address;
+    // A target the client can resolve goes to the proxy as its address.
+    sockaddr_in sa;
+    if (host && host[0] && AfxResolveAddress(host, static_cast<UINT>(port), &sa)) {
         // The HTTP request names the target as it was given.
-        if (!StartExchange(host, ntohl(address), port, PROXY_OP_CONNECT)) {
+        if (!StartExchange(host, ntohl(sa.sin_addr.s_addr), port, PROXY_OP_CONNECT)) {
             return 0;
         }
         m_targetHost = host;

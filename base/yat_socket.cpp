@@ -1,5 +1,6 @@
 #include "yat_socket.h"
 
+#include "mfc/asyncsocket.h"
 #include "yat_util.h"
 #include "yatlog.h"
 
@@ -12,6 +13,9 @@
 const char YAT_SOCKET_WINDOW_CLASS[] = "Yat Socket Window";
 
 namespace {
+
+// Reads the worker makes of its own after the select, while they find bytes.
+constexpr int kStartReads = 16;
 
 // Guards the scope of one Request for Close.
 class CInFlight {
@@ -40,15 +44,7 @@ void CloseHandleAndClear(HANDLE& h)
 
 int RegisterSocketWindowClass()
 {
-    WNDCLASSA wc;
-    memset(&wc, 0, sizeof wc);
-    wc.style = 0;
-    wc.lpfnWndProc = SocketWindowProc;
-    wc.hInstance = GetModuleHandleA(nullptr);
-    wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
-    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
-    wc.lpszClassName = YAT_SOCKET_WINDOW_CLASS;
-    return RegisterClassA(&wc) != 0;
+    return AfxRegisterHiddenWindowClass(YAT_SOCKET_WINDOW_CLASS, SocketWindowProc) ? 1 : 0;
 }
 
 void UnregisterSocketWindowClass()
@@ -58,30 +54,7 @@ void UnregisterSocketWindowClass()
 
 int ResolveAddress(const char* host, int port, sockaddr_in* address)
 {
-    if (!address) {
-        return 0;
-    }
-    memset(address, 0, sizeof *address);
-    address->sin_family = AF_INET;
-    address->sin_port = htons(static_cast<u_short>(port));
-    char name[128];
-    CopyString(name, host ? host : "", sizeof name);
-    if (!name[0]) {
-        address->sin_addr.s_addr = htonl(INADDR_ANY);
-        return 1;
-    }
-    unsigned long dotted = inet_addr(name);
-    if (dotted != INADDR_NONE || strcmp(name, "255.255.255.255") == 0) {
-        address->sin_addr.s_addr = dotted;
-        return 1;
-    }
-    hostent* entry = gethostbyname(name);
-    if (!entry || entry->h_addrtype != AF_INET || entry->h_length != 4 || !entry->h_addr_list[0]) {
-        WSASetLastError(WSAEINVAL);
-        return 0;
-    }
-    memcpy(&address->sin_addr, entry->h_addr_list[0], 4);
-    return 1;
+    return AfxResolveAddress(host, static_cast<UINT>(port), address) ? 1 : 0;
 }
 
 int GetConnectTime(SOCKET socket)
@@ -168,6 +141,8 @@ int CYatSocket::Start(SOCKET socket, HWND notifyWindow, DWORD notifyThread, int 
     m_readyEvent = CreateEventA(nullptr, TRUE, FALSE, nullptr);
     m_socket = socket;
     m_socketValue = static_cast<uint32_t>(socket);
+    m_greetingPending = greetingMode == 1;
+    m_ended = false;
     SetSerial(NextSequence());
     if (!m_stopEvent || !m_writableEvent || !m_readyEvent || !ConnectSocket(host, port, timeoutSeconds, skipConnect)) {
         Close();
@@ -287,66 +262,195 @@ void CYatSocket::Run()
     if (!window) {
         return;
     }
-    InterlockedExchangePointer(reinterpret_cast<void* volatile*>(&m_window), window);
+    AtomicWrite(m_window, window);
     if (WSAAsyncSelect(m_socket, window, WM_SOCKET_SELECT, FD_READ | FD_WRITE | FD_CLOSE) != 0) {
-        InterlockedExchangePointer(reinterpret_cast<void* volatile*>(&m_window), nullptr);
+        AtomicWrite(m_window, HWND{});
         DestroyWindow(window);
         return;
     }
-    MSG msg;
-    while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
+    // What came before the select is not always announced (Wine drops a
+    // close or reset that came before it, and then what follows the bytes
+    // still buffered): a few reads look.
+    m_startReads = kStartReads;
+    PostSelf(window, FD_READ);
+    // Each message is one bounded step, and the stop event is looked at
+    // before the next, so that Close ends the loop however much the peer
+    // sends.
+    HANDLE stop = m_stopEvent;
+    for (;;) {
+        MSG msg;
+        if (!PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            if (MsgWaitForMultipleObjects(1, &stop, FALSE, INFINITE, QS_ALLINPUT) != WAIT_OBJECT_0 + 1) {
+                break;  // the stop event, or the wait failed
+            }
+            continue;
+        }
+        if (msg.message == WM_QUIT) {
+            break;
+        }
         if (msg.message == WM_SOCKET_READY && !msg.hwnd) {
             SetEvent(m_readyEvent);
         } else if (msg.message == WM_SOCKET_SELECT && msg.hwnd == window) {
-            if (static_cast<SOCKET>(msg.wParam) != m_socket) {
-                continue;
-            }
-            int event = WSAGETSELECTEVENT(msg.lParam);
-            int error = WSAGETSELECTERROR(msg.lParam);
-            if (error) {
-                OnSocketError();
-            } else if (event == FD_READ) {
-                if (!OnReceive()) {
-                    OnSocketError();
-                }
-            } else if (event == FD_WRITE) {
-                OnSend();
-            } else if (event == FD_CLOSE) {
-                // Whatever arrived before the close is still read.
-                if (!OnReceive()) {
-                    OnSocketError();
-                }
-                // A reset can come without an error code (Wine); the
-                // connection then has no peer any more, unlike after the
-                // peer's orderly close.
-                sockaddr_in peer;
-                int size = sizeof peer;
-                if (getpeername(m_socket, reinterpret_cast<sockaddr*>(&peer), &size) != 0) {
-                    OnSocketError();
-                } else {
-                    OnSocketClose();
-                }
+            if (static_cast<SOCKET>(msg.wParam) == m_socket) {
+                OnSelect(window, WSAGETSELECTEVENT(msg.lParam), WSAGETSELECTERROR(msg.lParam));
             }
         } else {
             TranslateMessage(&msg);
             DispatchMessageA(&msg);
         }
+        if (IsStopping()) {
+            break;
+        }
     }
     WSAAsyncSelect(m_socket, window, 0, 0);
-    InterlockedExchangePointer(reinterpret_cast<void* volatile*>(&m_window), nullptr);
+    AtomicWrite(m_window, HWND{});
     DestroyWindow(window);
+}
+
+bool CYatSocket::IsStopping() const
+{
+    return !m_stopEvent || WaitForSingleObject(m_stopEvent, 0) == WAIT_OBJECT_0;
+}
+
+bool CYatSocket::PostSelf(HWND window, int event)
+{
+    return PostMessageA(window, WM_SOCKET_SELECT, static_cast<WPARAM>(m_socket), WSAMAKESELECTREPLY(event, 0)) != 0;
+}
+
+void CYatSocket::OnSelect(HWND window, int event, int error)
+{
+    if (event == FD_WRITE && !error) {
+        OnSend();  // requests may still write after the connection's last event
+        return;
+    }
+    if (m_ended || IsStopping()) {
+        return;
+    }
+    if (error) {
+        ReportEnd(SOCKET_EVENT_ERROR);
+    } else if (event == FD_READ) {
+        OnReadNotification(window);
+    } else if (event == FD_CLOSE) {
+        OnCloseNotification(window);
+    }
+}
+
+void CYatSocket::OnReadNotification(HWND window)
+{
+    int r = OnReceive();
+    if (r == RECEIVE_FAILED) {
+        ReportEnd(SOCKET_EVENT_ERROR);
+        return;
+    }
+    if (r == RECEIVE_CLOSED) {
+        ReportClose();  // the close notification finds the end reported
+        return;
+    }
+    if (r == RECEIVE_BAD_FRAME) {
+        ReportBadFrame();
+    }
+    // The socket posts again while it holds bytes (but see Run); the frames
+    // behind a bad frame are already out of it.
+    bool more = r == RECEIVE_TAKEN && m_startReads > 0;
+    m_startReads = more ? m_startReads - 1 : 0;
+    if (!m_ended && (more || FindWaitingPeer())) {
+        PostSelf(window, FD_READ);
+    }
+}
+
+void CYatSocket::OnCloseNotification(HWND window)
+{
+    // Whatever arrived before the close is read first, a step at a time.
+    for (;;) {
+        int r = OnReceive();
+        if (r == RECEIVE_FAILED) {
+            ReportEnd(SOCKET_EVENT_ERROR);
+            return;
+        }
+        if (r == RECEIVE_EMPTY || r == RECEIVE_CLOSED) {
+            break;
+        }
+        if (r == RECEIVE_BAD_FRAME) {
+            ReportBadFrame();
+            if (m_ended) {
+                return;
+            }
+        }
+        if (PostSelf(window, FD_CLOSE)) {
+            return;
+        }
+        if (IsStopping()) {
+            return;
+        }
+    }
+    ReportClose();
+}
+
+void CYatSocket::ReportClose()
+{
+    // A reset can come without an error code (Wine); the connection then
+    // has no peer any more, unlike after the peer's orderly close.
+    sockaddr_in peer;
+    int size = sizeof peer;
+    if (getpeername(m_socket, reinterpret_cast<sockaddr*>(&peer), &size) != 0) {
+        ReportEnd(SOCKET_EVENT_ERROR);
+    } else {
+        ReportEnd(SOCKET_EVENT_CLOSED);
+    }
+}
+
+void CYatSocket::ReportBadFrame()
+{
+    OnSocketError();
+    if (IsAnyPeerOutOfStep()) {
+        m_ended = true;  // no frame can be found in what follows
+    }
+}
+
+void CYatSocket::ReportEnd(int type)
+{
+    m_ended = true;
+    if (type == SOCKET_EVENT_CLOSED) {
+        OnSocketClose();
+    } else {
+        OnSocketError();
+    }
+}
+
+PeerInfo* CYatSocket::FindWaitingPeer()
+{
+    PeerList peers;
+    CollectPeers(peers, false);
+    for (PeerInfo* peer : peers) {
+        if (HasWaitingFrames(peer)) {
+            return peer;
+        }
+    }
+    return nullptr;
+}
+
+bool CYatSocket::IsAnyPeerOutOfStep()
+{
+    PeerList peers;
+    CollectPeers(peers, false);
+    for (PeerInfo* peer : peers) {
+        if (IsOutOfStep(peer)) {
+            return true;
+        }
+    }
+    return false;
 }
 
 // --- close -------------------------------------------------------------------
 
 void CYatSocket::WaitInFlight(const char* stage)
 {
-    for (int i = 0; i < 30 && m_inFlight > 0; ++i) {
+    for (int i = 0; i < 30 && GetRequestsInFlight() > 0; ++i) {
         Sleep(100);
     }
-    if (m_inFlight > 0) {
+    if (GetRequestsInFlight() > 0) {
         YatLogPrintf("socket close: %s: requests still inside, waiting", stage);
-        while (m_inFlight > 0) {
+        while (GetRequestsInFlight() > 0) {
             Sleep(100);
         }
     }
@@ -369,9 +473,9 @@ void CYatSocket::Close()
         SetEvent(m_stopEvent);
     }
     if (m_thread) {
-        // The worker ends before anything it uses is freed.
-        HWND window = static_cast<HWND>(
-            InterlockedCompareExchangePointer(reinterpret_cast<void* volatile*>(&m_window), nullptr, nullptr));
+        // The worker ends at the stop event within one step of its loop,
+        // and before anything it uses is freed.
+        HWND window = AtomicRead(m_window);
         if (window) {
             PostMessageA(window, WM_QUIT, 0, 0);
         } else {
@@ -379,15 +483,13 @@ void CYatSocket::Close()
         }
         if (WaitForSingleObject(m_thread, 200) != WAIT_OBJECT_0) {
             YatLogPrintf("socket close: worker %lu still running, waiting", static_cast<unsigned long>(m_threadId));
-            while (WaitForSingleObject(m_thread, 200) != WAIT_OBJECT_0) {
-                PostThreadMessageA(m_threadId, WM_QUIT, 0, 0);
-            }
+            WaitForSingleObject(m_thread, INFINITE);
         }
         CloseHandle(m_thread);
         m_thread = nullptr;
         m_threadId = 0;
     }
-    m_window = nullptr;
+    AtomicWrite(m_window, HWND{});
     MarkPeersClosing();
     WaitInFlight("requests");
     if (m_socket != INVALID_SOCKET) {
@@ -396,10 +498,14 @@ void CYatSocket::Close()
     m_socket = INVALID_SOCKET;
     m_socketValue = 0;
     SetSerial(0);
-    m_receivedBytes = 0;
+    AtomicWrite(m_receivedBytes, 0u);
     m_readNotifications = 0;
+    m_greetingPending = false;
+    m_ended = false;
+    m_startReads = 0;
+    // A request that comes in from now on finds no peer; the count is
+    // left to the requests that hold it.
     RemoveAllPeers();
-    m_inFlight = 0;
     CloseHandleAndClear(m_writableEvent);
     CloseHandleAndClear(m_stopEvent);
     CloseHandleAndClear(m_readyEvent);
@@ -499,52 +605,41 @@ int CYatSocket::RecvBytes(SOCKET socket, void* buffer, int length, CString& send
     return n == SOCKET_ERROR ? -1 : n;
 }
 
-int CYatSocket::ReceiveAll(int* ok)
+int CYatSocket::ReceiveChunk()
 {
-    int total = 0;
+    // The frames behind a bad frame come before anything read after them.
+    if (PeerInfo* waiting = FindWaitingPeer()) {
+        return HandleWaitingFrames(waiting) ? RECEIVE_TAKEN : RECEIVE_BAD_FRAME;
+    }
     const int chunk = GetRecvChunkSize();
-    std::vector<uint8_t> buffer(static_cast<size_t>(chunk > 0 ? chunk : 4096));
-    bool greeting = m_greetingMode == 1 && m_readNotifications == 1;
-    PeerInfo* greeted = nullptr;
-    for (;;) {
-        CString host;
-        int port = 0;
-        int n = RecvBytes(m_socket, buffer.data(), static_cast<int>(buffer.size()), host, port);
-        if (n < 0 && WSAGetLastError() != WSAEWOULDBLOCK) {
-            *ok = 0;  // reset or another failure
-        }
-        if (n <= 0) {
-            break;
-        }
-        total += n;
-        PeerInfo* peer = PickPeer(host, port);
-        if (!peer) {
-            continue;
-        }
-        if (FilterReceivedData(peer, buffer.data(), n)) {
-            continue;
-        }
-        if (greeting) {
-            greeted = peer;  // the peer's greeting, dropped unread
-            continue;
-        }
-        if (!ReceivePeerData(peer, buffer.data(), static_cast<unsigned>(n))) {
-            *ok = 0;
-        }
+    m_chunk.resize(static_cast<size_t>(chunk > 0 ? chunk : 4096));
+    CString host;
+    int port = 0;
+    int n = RecvBytes(m_socket, m_chunk.data(), static_cast<int>(m_chunk.size()), host, port);
+    if (n < 0) {
+        return WSAGetLastError() == WSAEWOULDBLOCK ? RECEIVE_EMPTY : RECEIVE_FAILED;
     }
-    if (greeted) {
-        SignalPeer(greeted);
+    if (n == 0) {
+        return RECEIVE_CLOSED;
     }
-    m_receivedBytes += static_cast<unsigned>(total);
-    return total;
+    AtomicWrite(m_receivedBytes, AtomicRead(m_receivedBytes) + static_cast<unsigned>(n));
+    PeerInfo* peer = PickPeer(host, port);
+    if (!peer || FilterReceivedData(peer, m_chunk.data(), n)) {
+        return RECEIVE_TAKEN;
+    }
+    if (m_greetingPending) {
+        // The first read of the connection is the peer's greeting, dropped unread.
+        m_greetingPending = false;
+        SignalPeer(peer);
+        return RECEIVE_TAKEN;
+    }
+    return ReceivePeerData(peer, m_chunk.data(), static_cast<unsigned>(n)) ? RECEIVE_TAKEN : RECEIVE_BAD_FRAME;
 }
 
 int CYatSocket::OnReceive()
 {
     ++m_readNotifications;
-    int ok = 1;
-    ReceiveAll(&ok);
-    return ok;
+    return ReceiveChunk();
 }
 
 int CYatSocket::OnSend()
@@ -595,7 +690,7 @@ int CYatSocket::Request(const SocketEventHeader* options, const MessageRecord* r
         return 0;
     }
     PeerInfo* peer = PickPeer(host, port);
-    if (!peer || __atomic_load_n(&peer->Closing, __ATOMIC_SEQ_CST) > 0) {
+    if (!peer || peer->IsClosing()) {
         return 0;
     }
     if (timedOut) {

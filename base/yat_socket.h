@@ -18,11 +18,22 @@
 
 extern const char YAT_SOCKET_WINDOW_CLASS[];  // "Yat Socket Window"
 
+// Registers the hidden window's class (1 also when it is there already).
 int RegisterSocketWindowClass();
 void UnregisterSocketWindowClass();
 // IPv4 address of host (dotted or a name; "" is the any-address) and port.
-// 0 with WSAEINVAL when the name cannot be resolved.
+// 0 with WSAEINVAL when the name cannot be resolved or the host is longer
+// than 127 characters.
 int ResolveAddress(const char* host, int port, sockaddr_in* address);
+
+// What one bounded step of reading came to (CYatSocket::OnReceive).
+enum {
+    RECEIVE_EMPTY = 0,      // nothing was waiting in the socket
+    RECEIVE_TAKEN = 1,      // bytes were read or frames handled; more may follow
+    RECEIVE_BAD_FRAME = 2,  // a bad frame, dropped; the bytes behind it wait
+    RECEIVE_CLOSED = 3,     // everything was read and the peer closed its end
+    RECEIVE_FAILED = 4,     // the read failed: the connection is lost
+};
 // Seconds the socket has been connected, 0xFFFFFFFF while not connected,
 // -1 for no handle or when the option cannot be read.
 int GetConnectTime(SOCKET socket);
@@ -56,15 +67,20 @@ public:
     virtual HWND CreateNotifyWindow();
     virtual int WaitThreadReady(DWORD threadId);
     virtual void Run();
+    // Post SOCKET_EVENT_ERROR / SOCKET_EVENT_CLOSED.
     virtual void OnSocketError();
     virtual void OnSocketClose();
+    // One read notification: one bounded step of reading (ReceiveChunk);
+    // its RECEIVE_* result.
     virtual int OnReceive();
     virtual int OnSend();
     virtual int RecvBytes(SOCKET socket, void* buffer, int length, CString& senderHost, int& senderPort);
     virtual int SendBytes(SOCKET socket, const void* data, int length, const char* host, int port);
-    // Reads everything the socket holds into the peers; returns the byte
-    // count; *ok is 0 when a frame was bad.
-    virtual int ReceiveAll(int* ok);
+    // The frames still waiting behind a bad frame, else one read of
+    // GetRecvChunkSize() bytes and its frames: never more, so that the
+    // worker is back at its message loop while the peer still sends (the
+    // socket posts the next read notification while bytes remain).
+    virtual int ReceiveChunk();
     int SendAll(CByteBuffer& data, const char* host, int port) override;
     virtual int GetRecvChunkSize() { return 4096; }
     virtual int FilterReceivedData(PeerInfo* peer, const uint8_t* data, int length) { return 0; }
@@ -73,7 +89,7 @@ public:
 
     void RemoveAllPeers() override;
     DWORD GetWorkerThreadId() const { return m_threadId; }
-    unsigned GetReceivedBytes() const { return m_receivedBytes; }
+    unsigned GetReceivedBytes() const { return AtomicRead(m_receivedBytes); }
 
 protected:
     bool PostSocketEvent(SocketEventHeader* header, MessageRecord* record) override;
@@ -85,6 +101,23 @@ protected:
 private:
     static DWORD WINAPI ThreadMain(void* self);
     void WaitInFlight(const char* stage);
+    bool IsStopping() const;
+    // The worker's handling of one select notification.
+    void OnSelect(HWND window, int event, int error);
+    void OnReadNotification(HWND window);
+    void OnCloseNotification(HWND window);
+    // A bad frame's SOCKET_EVENT_ERROR; after a length word that put the
+    // stream out of step it is the connection's last event.
+    void ReportBadFrame();
+    // The one event that ends the connection (SOCKET_EVENT_*).
+    void ReportEnd(int type);
+    // The end after the last byte was read: closed, or lost when the
+    // connection has no peer any more.
+    void ReportClose();
+    // Posts a select notification of this event to the worker's own window.
+    bool PostSelf(HWND window, int event);
+    PeerInfo* FindWaitingPeer();
+    bool IsAnyPeerOutOfStep();
 
     SOCKET m_socket = INVALID_SOCKET;
     int m_greetingMode = 0;
@@ -94,8 +127,16 @@ private:
     DWORD m_threadId = 0;
     HANDLE m_stopEvent = nullptr;
     HANDLE m_writableEvent = nullptr;
-    HWND m_window = nullptr;
+    HWND volatile m_window = nullptr;
     HANDLE m_readyEvent = nullptr;
-    unsigned m_receivedBytes = 0;
+    volatile unsigned m_receivedBytes = 0;
     unsigned m_readNotifications = 0;
+    // Worker thread only while it runs: the bytes of one read, whether the
+    // next data is the peer's greeting (mode 1), whether the connection's
+    // last event was posted (nothing is read or reported then), and the
+    // reads left that the worker makes of its own after the select.
+    std::vector<uint8_t> m_chunk;
+    bool m_greetingPending = false;
+    bool m_ended = false;
+    int m_startReads = 0;
 };

@@ -1,6 +1,7 @@
 #include "yat_socket_core.h"
 
 #include "yat_codec.h"
+#include "yat_le.h"
 #include "yatlog.h"
 
 #include <cstring>
@@ -105,12 +106,12 @@ int CYatSocketCore::SetCodec(const uint8_t* key, int keyBits, int cipherFlags, i
 
 LONG CYatSocketCore::GetSerial()
 {
-    return __atomic_load_n(&m_serial, __ATOMIC_SEQ_CST);
+    return AtomicRead(m_serial);
 }
 
 void CYatSocketCore::SetSerial(LONG serial)
 {
-    __atomic_exchange_n(&m_serial, serial, __ATOMIC_SEQ_CST);
+    AtomicWrite(m_serial, serial);
 }
 
 // --- peers -------------------------------------------------------------
@@ -199,13 +200,92 @@ int CYatSocketCore::GetPeerCount()
 
 // --- receiving -----------------------------------------------------------
 
+unsigned CYatSocketCore::FeedFrames(PeerInfo* peer, const uint8_t* p, unsigned size, int& ok)
+{
+    CPeerFrameHandler handler(*this, peer);
+    unsigned used = 0;
+    ok = 1;
+    while (used < size) {
+        unsigned left = size - used;
+        bool lengthWord = peer->FrameLeft == 0;
+        unsigned take = 4;
+        if (lengthWord) {
+            // Alone, so that the reader checks it before anything behind it.
+            if (left < 4) {
+                break;
+            }
+        } else {
+            take = left < peer->FrameLeft ? left : peer->FrameLeft;
+        }
+        int fed = peer->Reader.Feed(p + used, take, handler);
+        if (lengthWord) {
+            // A bad length word leaves its frame to be passed over, or the
+            // stream broken, where FrameLeft no longer matters.
+            int32_t n = GetLE32s(p + used);
+            peer->FrameLeft = n > 0 ? static_cast<unsigned>(n) : 0;
+        } else {
+            peer->FrameLeft -= take;
+        }
+        used += take;
+        if (!fed) {
+            ok = 0;
+            break;
+        }
+    }
+    return used;
+}
+
 int CYatSocketCore::ReceivePeerData(PeerInfo* peer, const uint8_t* data, unsigned length)
+{
+    if (!peer || (length > 0 && !data) || IsOutOfStep(peer)) {
+        return 0;
+    }
+    if (peer->Received.GetSize() > 0) {
+        // Behind what is waiting.
+        if (length > 0) {
+            peer->Received.Append(data, length);
+        }
+        return HandleWaitingFrames(peer);
+    }
+    int ok = 1;
+    unsigned used = FeedFrames(peer, data, length, ok);
+    if (!IsOutOfStep(peer) && used < length) {
+        peer->Received.Append(data + used, length - used);
+    }
+    return ok;
+}
+
+int CYatSocketCore::HandleWaitingFrames(PeerInfo* peer)
 {
     if (!peer) {
         return 0;
     }
-    CPeerFrameHandler handler(*this, peer);
-    return peer->Reader.Feed(data, length, handler);
+    if (IsOutOfStep(peer)) {
+        peer->Received.Reset();
+        return 0;
+    }
+    int ok = 1;
+    unsigned used = FeedFrames(peer, peer->Received.GetData(), peer->Received.GetSize(), ok);
+    if (IsOutOfStep(peer)) {
+        peer->Received.Reset();
+    } else {
+        peer->Received.Discard(used);
+    }
+    return ok;
+}
+
+bool CYatSocketCore::HasWaitingFrames(const PeerInfo* peer) const
+{
+    if (!peer || IsOutOfStep(peer)) {
+        return false;
+    }
+    unsigned size = peer->Received.GetSize();
+    return peer->FrameLeft > 0 ? size > 0 : size >= 4;
+}
+
+bool CYatSocketCore::IsOutOfStep(const PeerInfo* peer) const
+{
+    return peer && peer->Reader.IsBroken();
 }
 
 int CYatSocketCore::ValidateFrame(const uint8_t* frame, int n, PeerInfo* peer)
@@ -372,7 +452,7 @@ int CYatSocketCore::SendMessageFrames(const CByteBuffer& packets, int needsReply
                                       int32_t* messageId)
 {
     PeerInfo* peer = PickPeer(host, port);
-    if (!peer || peer->Closing > 0 || !IsAlive()) {
+    if (!peer || peer->IsClosing() || !IsAlive()) {
         return 0;
     }
     int32_t id = YatInterlockedIncrement(&peer->MessageCounter);

@@ -15,12 +15,25 @@
 #include <cstdint>
 #include <vector>
 
+// A field that two threads use is read and written only through these
+// (counters change through YatInterlockedIncrement and -Decrement).
+template <typename T> inline T AtomicRead(const volatile T& field)
+{
+    return __atomic_load_n(&field, __ATOMIC_SEQ_CST);
+}
+template <typename T> inline void AtomicWrite(volatile T& field, T value)
+{
+    __atomic_store_n(&field, value, __ATOMIC_SEQ_CST);
+}
+
 // One remote end of a connection (one per connection in this system).
 struct PeerInfo {
     PeerInfo();
     ~PeerInfo();
     PeerInfo(const PeerInfo&) = delete;
     PeerInfo& operator=(const PeerInfo&) = delete;
+
+    bool IsClosing() const { return AtomicRead(Closing) > 0; }
 
     volatile LONG Closing = 0;  // above 0 refuses every send
     void* Event = nullptr;      // the reply event (a HANDLE on Windows)
@@ -29,7 +42,12 @@ struct PeerInfo {
     MessageRecord Reply;
     int32_t ReplyId = 0;
     // Worker thread only: bytes not yet cut into frames, and the kind 1
-    // message being put together.
+    // message being put together. Received holds what was read but not yet
+    // handed to the reader (the bytes behind a bad frame, or a length word
+    // that is not whole yet); FrameLeft counts the bytes of the frame being
+    // handed over that are still to come (0: a length word is next).
+    CByteBuffer Received;
+    unsigned FrameLeft = 0;
     CFrameReader Reader;
     CMessageAssembler Messages;
     // Lock B (inside): the reply being put together and the pending id.
@@ -68,9 +86,20 @@ public:
     int GetPeerCount();
 
     // --- receiving (worker thread) -------------------------------------
-    // Feeds bytes read from the stream to the peer's frame reader; 0 when a
-    // frame was bad or the stream is out of step (report SOCKET_EVENT_ERROR).
+    // Hands bytes read from the stream to the peer's frame reader, one frame
+    // at a time. 1 when every frame was taken. 0 at the first bad frame,
+    // which is dropped: the bytes behind it wait in the peer (see
+    // HandleWaitingFrames), so that its SOCKET_EVENT_ERROR goes out before
+    // anything that follows it. 0 also when the stream is out of step
+    // (IsOutOfStep): nothing of it is kept then, now or later.
     int ReceivePeerData(PeerInfo* peer, const uint8_t* data, unsigned length);
+    // Goes on with the bytes waiting behind a bad frame; the same results.
+    int HandleWaitingFrames(PeerInfo* peer);
+    // Whether HandleWaitingFrames has bytes to take without a new read.
+    bool HasWaitingFrames(const PeerInfo* peer) const;
+    // Whether a length word of 0 or less, or past the maximum, broke the
+    // peer's stream: no frame boundary can be found after it.
+    bool IsOutOfStep(const PeerInfo* peer) const;
     virtual int ValidateFrame(const uint8_t* frame, int n, PeerInfo* peer);
     virtual int HandleFrame(const uint8_t* frame, int n, PeerInfo* peer);
     virtual int OnMessageComplete(const uint8_t* assembly, int length, PeerInfo* peer);
@@ -98,6 +127,8 @@ public:
     int TakeReply(PeerInfo* peer, int32_t id, MessageRecord* reply);
 
     uint32_t GetSocketValue() const { return m_socketValue; }
+    // Requests inside the socket (see Close).
+    LONG GetRequestsInFlight() const { return AtomicRead(m_inFlight); }
 
 protected:
     // --- what the platform provides ------------------------------------
@@ -118,6 +149,9 @@ protected:
     // Posts a connection event of this type (SOCKET_EVENT_*).
     void PostConnectionEvent(int type);
     void FreePeer(PeerInfo* peer);
+    // Hands p[0, size) to the reader a frame at a time; stops after a bad
+    // frame or before a length word that is not whole. The bytes taken.
+    unsigned FeedFrames(PeerInfo* peer, const uint8_t* p, unsigned size, int& ok);
 
     uint32_t m_socketValue = 0;  // the handle as events carry it
     volatile LONG m_serial = 0;

@@ -17,6 +17,8 @@ if(YAT_WIN32)
   # Static runtime: the program runs on PCs without the MinGW DLLs.
   add_link_options(-static -static-libgcc -static-libstdc++)
   add_compile_definitions(_CRT_SECURE_NO_WARNINGS)
+  # Resource scripts (windres, from the toolchain file).
+  enable_language(RC)
 endif()
 
 # Project targets: warnings and GBK narrow literals (g++ only: clang knows
@@ -25,10 +27,25 @@ function(yat_target target)
   target_compile_options(${target} PRIVATE
     $<$<AND:$<COMPILE_LANGUAGE:CXX>,$<CXX_COMPILER_ID:GNU>>:-fexec-charset=GB18030>
     $<$<AND:$<COMPILE_LANGUAGE:C>,$<C_COMPILER_ID:GNU>>:-fexec-charset=GB18030>
-    -Wall -Wextra -Wno-unused-parameter)
+    $<$<COMPILE_LANGUAGE:C,CXX>:-Wall -Wextra -Wno-unused-parameter>)
+endfunction()
+
+# Adds resource scripts to a Windows executable (nothing on the host). A
+# script may be GBK with "#pragma code_page(936)": windres reads the pragma,
+# so captions and texts become the right UTF-16. Headers beside the script
+# are found by its #include lines. Resources linked from a static library
+# are dropped by the linker: give them to the executable.
+function(yat_add_resources target)
+  if(NOT YAT_WIN32 OR NOT TARGET ${target})
+    return()
+  endif()
+  target_sources(${target} PRIVATE ${ARGN})
 endfunction()
 
 # One test executable is one ctest entry (each Wine start costs time).
+# Screenshots of UI tests go to one folder of the build (YAT_SCREENSHOT_DIR;
+# Wine sees the host's root as drive Z:).
+set(YAT_SCREENSHOT_DIR "${CMAKE_BINARY_DIR}/screenshots")
 function(yat_add_test name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
   if(YAT_FUZZ)
@@ -42,12 +59,12 @@ function(yat_add_test name)
       COMMAND ${CMAKE_SOURCE_DIR}/scripts/wine-run.sh $<TARGET_FILE:${name}> --gtest_color=no)
     set_tests_properties(${name} PROPERTIES
       WORKING_DIRECTORY $<TARGET_FILE_DIR:${name}>
-      ENVIRONMENT "YAT_SOURCE_DIR=${CMAKE_SOURCE_DIR};WINEPREFIX=${YAT_WINEPREFIX}")
+      ENVIRONMENT "YAT_SOURCE_DIR=${CMAKE_SOURCE_DIR};WINEPREFIX=${YAT_WINEPREFIX};YAT_SCREENSHOT_DIR=Z:${YAT_SCREENSHOT_DIR}")
   else()
     add_test(NAME ${name} COMMAND ${name} --gtest_color=no)
     set_tests_properties(${name} PROPERTIES
       WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-      ENVIRONMENT "YAT_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+      ENVIRONMENT "YAT_SOURCE_DIR=${CMAKE_SOURCE_DIR};YAT_SCREENSHOT_DIR=${YAT_SCREENSHOT_DIR}")
   endif()
 endfunction()
 

@@ -23,7 +23,7 @@ if yat_i386_native; then
 else
   echo "== this machine cannot run 32-bit programs: the seat is built for 64-bit Windows"
   name=win64
-  args=(-DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-x86_64.cmake")
+  args=(-DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-x86_64.cmake" -DYAT_MINGW_PREFIX="$build/deps/mingw64-libpng")
 fi
 echo "== building the seat ($name)"
 cmake -S "$root" -B "$build/$name" "${args[@]}" -DYAT_BENCH=OFF -DYAT_HOST_SERVER="$server" >/dev/null

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what the builds and tests need on Debian 12, as root. Idempotent:
-# only what is missing is installed. Also builds a static libpng for MinGW
-# from Debian's source package into the build folder (cached there).
+# only what is missing is installed. Also builds static libpngs for MinGW
+# (i686 and x86_64) from Debian's source package into the build folder
+# (cached there).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${YAT_BUILD_DIR:-$root/build}
@@ -54,29 +55,38 @@ if ! locale -a 2>/dev/null | grep -qi '^zh_CN\.utf8$'; then
   locale-gen >/dev/null
 fi
 
-# Static libpng for MinGW, from the newest libpng1.6 source whose files download.
-png_prefix=$build/deps/mingw-libpng
-if [ ! -f "$png_prefix/lib/libpng.a" ]; then
-  work=$build/deps/libpng-src
-  rm -rf "$work"
-  mkdir -p "$work"
-  versions=$(apt-cache showsrc libpng1.6 2>/dev/null | awk '/^Version:/{print $2}' | sort -V -r -u)
-  got=
-  for v in $versions; do
-    if (cd "$work" && apt-get source -qq --download-only "libpng1.6=$v" >/dev/null 2>&1); then
-      got=$v
-      break
-    fi
-    rm -f "$work"/*
-  done
-  [ -n "$got" ] || { echo "setup: no libpng1.6 source could be downloaded" >&2; exit 1; }
-  (cd "$work" && dpkg-source -x ./*.dsc src >/dev/null 2>&1)
-  cmake -S "$work/src" -B "$work/build" \
-    -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-i686.cmake" -DCMAKE_BUILD_TYPE=Release \
-    -DCMAKE_INSTALL_PREFIX="$png_prefix" -DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OFF \
+# Static libpng for MinGW, from the newest libpng1.6 source whose files
+# download: the i686 one for the product, the x86_64 one for the 64-bit test
+# build (used where 32-bit programs cannot run). One source serves both.
+png_work=$build/deps/libpng-src
+png_got=
+build_mingw_libpng() {  # toolchain file, install prefix
+  local toolchain=$1 prefix=$2
+  [ -f "$prefix/lib/libpng.a" ] && return 0
+  if [ -z "$png_got" ]; then
+    rm -rf "$png_work"
+    mkdir -p "$png_work"
+    local versions v
+    versions=$(apt-cache showsrc libpng1.6 2>/dev/null | awk '/^Version:/{print $2}' | sort -V -r -u)
+    for v in $versions; do
+      if (cd "$png_work" && apt-get source -qq --download-only "libpng1.6=$v" >/dev/null 2>&1); then
+        png_got=$v
+        break
+      fi
+      rm -f "$png_work"/*
+    done
+    [ -n "$png_got" ] || { echo "setup: no libpng1.6 source could be downloaded" >&2; exit 1; }
+    (cd "$png_work" && dpkg-source -x ./*.dsc src >/dev/null 2>&1)
+  fi
+  rm -rf "$png_work/build"
+  cmake -S "$png_work/src" -B "$png_work/build" \
+    -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_INSTALL_PREFIX="$prefix" -DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OFF \
     -DPNG_EXECUTABLES=OFF -DPNG_TOOLS=OFF -DSKIP_INSTALL_PROGRAMS=ON >/dev/null
-  cmake --build "$work/build" -j8 >/dev/null
-  cmake --install "$work/build" >/dev/null
-  rm -rf "$work"
-  echo "setup: built static libpng $got for MinGW in $png_prefix"
-fi
+  cmake --build "$png_work/build" -j8 >/dev/null
+  cmake --install "$png_work/build" >/dev/null
+  echo "setup: built static libpng $png_got for MinGW in $prefix"
+}
+build_mingw_libpng "$root/cmake/mingw-i686.cmake" "$build/deps/mingw-libpng"
+build_mingw_libpng "$root/cmake/mingw-x86_64.cmake" "$build/deps/mingw64-libpng"
+rm -rf "$png_work"

@@ -116,7 +116,8 @@ else
   build_only="this machine cannot run 32-bit programs (the tests run in win64)" \
     run_config win32 "$build/win32" "${win32_args[@]}"
   wine_name=win64
-  wine_args=(-DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-x86_64.cmake" -DYAT_BENCH=OFF
+  wine_args=(-DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-x86_64.cmake"
+    -DYAT_MINGW_PREFIX="$build/deps/mingw64-libpng" -DYAT_BENCH=OFF
     -DYAT_HOST_SERVER="$build/host/tools/server/kobu_server")
 fi
 export YAT_WINE_ARCH=$wine_name WINEPREFIX=$build/$wine_name/wineprefix
@@ -142,11 +143,8 @@ for n in $(seq 90 160); do
   fi
 done
 mkdir -p "$build/$wine_name"
-if [ ! -f "$WINEPREFIX/system.reg" ]; then
-  echo "== $wine_name: creating the Wine prefix"
-  "$yat_wine" wineboot -i >/dev/null 2>&1
-  "$yat_wineserver" -w
-fi
+[ -f "$WINEPREFIX/system.reg" ] || echo "== $wine_name: creating the Wine prefix"
+yat_prepare_prefix
 "$yat_wineserver" -p >/dev/null 2>&1  # one persistent server for all test runs
 "$yat_wine" cmd /c exit </dev/null >/dev/null 2>&1  # starts Wine's services once
 ctest_jobs=4

@@ -23,10 +23,7 @@ if [ -z "${DISPLAY:-}" ]; then
 fi
 
 # A new prefix is made once, with the display in place.
-if [ ! -f "$WINEPREFIX/system.reg" ]; then
-  "$yat_wine" wineboot -i >/dev/null 2>&1
-  "$yat_wineserver" -w
-fi
+yat_prepare_prefix
 
 # Wine's service processes inherit the first program's output; a file
 # instead of the caller's pipe keeps them from holding that pipe open.

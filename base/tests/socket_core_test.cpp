@@ -35,8 +35,35 @@ public:
         return SendMessageFrames(packets, needsReply, 0, nullptr, 0, id);
     }
     int Feed(const std::vector<uint8_t>& bytes) { return ReceivePeerData(peer, bytes.data(), bytes.size()); }
+    // What the worker does on the notifications after a failed one.
+    int FeedThenDrain(const std::vector<uint8_t>& bytes, std::vector<int32_t>& events)
+    {
+        int failures = 0;
+        auto step = [&](int ok) {
+            if (!ok) {
+                ++failures;
+                events.push_back(SOCKET_EVENT_ERROR);
+            }
+        };
+        auto note = [&] {
+            for (size_t i = noted; i < posted.size(); ++i) {
+                events.push_back(posted[i].type);
+            }
+            noted = posted.size();
+        };
+        int ok = Feed(bytes);
+        note();
+        step(ok);
+        while (HasWaitingFrames(peer)) {
+            int ok = HandleWaitingFrames(peer);
+            note();
+            step(ok);
+        }
+        return failures;
+    }
 
     PeerInfo* peer;
+    size_t noted = 0;
     CByteBuffer wire;
     bool alive = true;
     std::vector<Posted> posted;
@@ -186,6 +213,89 @@ TEST(SocketCore, BadFramesFailTheReadAndWhatFollowsStillArrives)
     EXPECT_EQ(s.Feed({0, 0, 0, 0}), 0);
     EXPECT_EQ(s.Feed(Joined(ServerFrames(FRAME_MESSAGE, 9, 211020, {7}))), 0);
     EXPECT_TRUE(s.posted.empty());
+}
+
+// Every frame behind a bad one waits until the bad one was reported, also
+// when all of them came in one read.
+TEST(SocketCore, BadFrameIsReportedBeforeTheFramesBehindIt)
+{
+    std::vector<uint8_t> packet = Pattern(20, 1);
+    std::vector<uint8_t> badCrc = RawFrame(FrameHeader(FRAME_MESSAGE, 1, 1, 1), packet, 1);
+    badCrc[70] ^= 0x01;
+    std::vector<uint8_t> shortFrame = {24, 0, 0, 0};
+    AppendTo(shortFrame, std::vector<uint8_t>(24, 0));
+    std::vector<uint8_t> before = Joined(ServerFrames(FRAME_MESSAGE, 4, 211021, {1}));
+    std::vector<uint8_t> after = Joined(ServerFrames(FRAME_MESSAGE, 5, 211020, {2}));
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> bad;
+    } cases[] = {
+        {"changed bit", badCrc},
+        {"kind 3", RawFrame(FrameHeader(3, 1, 1, 1), packet, 1)},
+        {"fragment 0", RawFrame(FrameHeader(FRAME_MESSAGE, 1, 0, 1), packet, 1)},
+        {"24-byte frame", shortFrame},
+        {"reply without request", Joined(ServerFrames(FRAME_REPLY, 1, 10, {1, 2}))},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<uint8_t> all = before;
+        AppendTo(all, c.bad);
+        AppendTo(all, after);
+        CWireSocket s;
+        EXPECT_EQ(s.Feed(all), 0);
+        ASSERT_EQ(s.posted.size(), 1u) << "nothing behind the bad frame yet";
+        EXPECT_TRUE(s.HasWaitingFrames(s.peer));
+        EXPECT_EQ(s.HandleWaitingFrames(s.peer), 1);
+        ASSERT_EQ(s.posted.size(), 2u);
+        EXPECT_EQ(s.posted[1].type, 211020);
+        EXPECT_FALSE(s.HasWaitingFrames(s.peer));
+
+        // Two bad frames in a row: two errors, each before what follows it.
+        CWireSocket twice;
+        std::vector<uint8_t> doubled = before;
+        AppendTo(doubled, c.bad);
+        AppendTo(doubled, c.bad);
+        AppendTo(doubled, after);
+        std::vector<int32_t> events;
+        EXPECT_EQ(twice.FeedThenDrain(doubled, events), 2);
+        EXPECT_EQ(events, (std::vector<int32_t>{211021, SOCKET_EVENT_ERROR, SOCKET_EVENT_ERROR, 211020}));
+    }
+    // A bad frame split over two reads: its error comes with the read that
+    // completes it, and the next read's frames still follow it.
+    CWireSocket split;
+    std::vector<uint8_t> bad = cases[0].bad;
+    std::vector<uint8_t> head(bad.begin(), bad.begin() + 30);
+    std::vector<uint8_t> tail(bad.begin() + 30, bad.end());
+    AppendTo(tail, after);
+    std::vector<int32_t> events;
+    EXPECT_EQ(split.FeedThenDrain(head, events), 0);
+    EXPECT_EQ(split.FeedThenDrain(tail, events), 1);
+    EXPECT_EQ(events, (std::vector<int32_t>{SOCKET_EVENT_ERROR, 211020}));
+}
+
+// A length word out of step fails once and keeps nothing of the stream.
+TEST(SocketCore, LengthWordOutOfStepKeepsNothing)
+{
+    std::vector<uint8_t> good = Joined(ServerFrames(FRAME_MESSAGE, 1, 211020, {7}));
+    const uint32_t words[] = {0, 0xFFFFFFFFu, static_cast<uint32_t>(YAT_MAX_PACKET + FRAME_FIXED_SIZE + 1),
+                              0x7FFFFFF0u};
+    for (uint32_t word : words) {
+        SCOPED_TRACE(word);
+        CWireSocket s;
+        std::vector<uint8_t> all = good;
+        std::vector<uint8_t> bytes(4);
+        PutLE32(bytes.data(), word);
+        AppendTo(all, bytes);
+        AppendTo(all, std::vector<uint8_t>(3000, 0x5A));  // what the length word announces
+        AppendTo(all, good);
+        EXPECT_EQ(s.Feed(all), 0);
+        EXPECT_TRUE(s.IsOutOfStep(s.peer));
+        EXPECT_FALSE(s.HasWaitingFrames(s.peer));
+        EXPECT_EQ(s.peer->Received.GetSize(), 0u);
+        EXPECT_EQ(s.Feed(good), 0);
+        EXPECT_EQ(s.peer->Received.GetSize(), 0u);
+        ASSERT_EQ(s.posted.size(), 1u) << "only the frame before it";
+    }
 }
 
 TEST(SocketCore, MessageWhoseFragmentsNeverEndIsDroppedPastOneMegabyte)

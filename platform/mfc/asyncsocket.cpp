@@ -23,14 +23,9 @@ HWND SinkWindow()
     if (t_state.window) {
         return t_state.window;
     }
-    static LONG registered = 0;
-    if (InterlockedCompareExchange(&registered, 1, 0) == 0) {
-        WNDCLASSA wc;
-        memset(&wc, 0, sizeof wc);
-        wc.lpfnWndProc = SinkProc;
-        wc.hInstance = GetModuleHandleA(nullptr);
-        wc.lpszClassName = kSinkClass;
-        RegisterClassA(&wc);
+    // Each thread registers on its first use; later ones find the class there.
+    if (!AfxRegisterHiddenWindowClass(kSinkClass, SinkProc)) {
+        return nullptr;
     }
     t_state.window = CreateWindowExA(0, kSinkClass, "", WS_POPUP, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
                                      GetModuleHandleA(nullptr), nullptr);
@@ -87,6 +82,52 @@ BOOL AfxSocketInit()
 {
     WSADATA data;
     return WSAStartup(MAKEWORD(2, 2), &data) == 0;
+}
+
+BOOL AfxResolveAddress(const char* host, UINT port, sockaddr_in* address)
+{
+    if (!address) {
+        WSASetLastError(WSAEINVAL);
+        return FALSE;
+    }
+    memset(address, 0, sizeof *address);
+    address->sin_family = AF_INET;
+    address->sin_port = htons(static_cast<u_short>(port));
+    if (!host || !host[0]) {
+        address->sin_addr.s_addr = htonl(INADDR_ANY);
+        return TRUE;
+    }
+    // The name lookups take the caller's string as it is, so its length is
+    // checked before anything reads it as a whole.
+    if (strnlen(host, AFX_MAX_HOST_LENGTH + 1) > static_cast<size_t>(AFX_MAX_HOST_LENGTH)) {
+        WSASetLastError(WSAEINVAL);
+        return FALSE;
+    }
+    unsigned long dotted = inet_addr(host);
+    if (dotted != INADDR_NONE || strcmp(host, "255.255.255.255") == 0) {
+        address->sin_addr.s_addr = dotted;
+        return TRUE;
+    }
+    hostent* entry = gethostbyname(host);
+    if (!entry || entry->h_addrtype != AF_INET || entry->h_length != 4 || !entry->h_addr_list[0]) {
+        WSASetLastError(WSAEINVAL);
+        return FALSE;
+    }
+    memcpy(&address->sin_addr, entry->h_addr_list[0], 4);
+    return TRUE;
+}
+
+BOOL AfxRegisterHiddenWindowClass(const char* className, WNDPROC windowProc)
+{
+    WNDCLASSA wc;
+    memset(&wc, 0, sizeof wc);
+    wc.style = 0;
+    wc.lpfnWndProc = windowProc;
+    wc.hInstance = GetModuleHandleA(nullptr);
+    wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
+    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
+    wc.lpszClassName = className;
+    return RegisterClassA(&wc) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
 }
 
 CAsyncSocket::CAsyncSocket() = default;
@@ -176,22 +217,14 @@ BOOL CAsyncSocket::AsyncSelect(long events)
 
 BOOL CAsyncSocket::Connect(const char* hostAddress, UINT hostPort)
 {
-    if (!hostAddress) {
+    // A connection needs a host: the any-address is for Bind only.
+    sockaddr_in sa;
+    if (!hostAddress || !hostAddress[0]) {
         WSASetLastError(WSAEINVAL);
         return FALSE;
     }
-    sockaddr_in sa;
-    memset(&sa, 0, sizeof sa);
-    sa.sin_family = AF_INET;
-    sa.sin_port = htons(static_cast<u_short>(hostPort));
-    sa.sin_addr.s_addr = inet_addr(hostAddress);
-    if (sa.sin_addr.s_addr == INADDR_NONE) {
-        hostent* host = gethostbyname(hostAddress);
-        if (!host || host->h_addrtype != AF_INET || !host->h_addr_list[0]) {
-            WSASetLastError(WSAEINVAL);
-            return FALSE;
-        }
-        memcpy(&sa.sin_addr, host->h_addr_list[0], 4);
+    if (!AfxResolveAddress(hostAddress, hostPort, &sa)) {
+        return FALSE;
     }
     return Connect(reinterpret_cast<SOCKADDR*>(&sa), sizeof sa);
 }
@@ -204,12 +237,7 @@ BOOL CAsyncSocket::Connect(const SOCKADDR* address, int addressLength)
 BOOL CAsyncSocket::Bind(UINT socketPort, const char* socketAddress)
 {
     sockaddr_in sa;
-    memset(&sa, 0, sizeof sa);
-    sa.sin_family = AF_INET;
-    sa.sin_port = htons(static_cast<u_short>(socketPort));
-    sa.sin_addr.s_addr = socketAddress ? inet_addr(socketAddress) : htonl(INADDR_ANY);
-    if (sa.sin_addr.s_addr == INADDR_NONE) {
-        WSASetLastError(WSAEINVAL);
+    if (!AfxResolveAddress(socketAddress, socketPort, &sa)) {
         return FALSE;
     }
     return bind(m_hSocket, reinterpret_cast<SOCKADDR*>(&sa), sizeof sa) != SOCKET_ERROR;

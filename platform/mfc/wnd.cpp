@@ -2,6 +2,8 @@
 // and the wrappers of CWnd that do more than one call.
 #include "mfc/wnd.h"
 
+#include "mfc/threaddata.h"
+
 #include <cstdio>
 #include <list>
 #include <mutex>
@@ -15,7 +17,15 @@ struct WndThreadState {
     HHOOK hook = nullptr;
     CWnd* pending = nullptr;  // the window being created, until its hook call
 };
-thread_local WndThreadState t_wnd;
+CThreadData<WndThreadState> g_state;
+const AFX_CURRENT_MESSAGE kNoMessage;
+
+// This thread's state; null once the thread has ended (objects destroyed
+// later then touch no map).
+WndThreadState* State()
+{
+    return g_state.Get();
+}
 
 AfxMenuItemHook g_menuHook = nullptr;
 
@@ -40,29 +50,33 @@ void AfxSetMenuItemHook(AfxMenuItemHook hook)
 
 CWnd* CWnd::FromHandle(HWND hWnd)
 {
-    return t_wnd.map.FromHandle(hWnd);
+    WndThreadState* st = State();
+    return st ? st->map.FromHandle(hWnd) : nullptr;
 }
 
 CWnd* CWnd::FromHandlePermanent(HWND hWnd)
 {
-    return hWnd ? t_wnd.map.LookupPermanent(hWnd) : nullptr;
+    WndThreadState* st = hWnd ? State() : nullptr;
+    return st ? st->map.LookupPermanent(hWnd) : nullptr;
 }
 
 BOOL CWnd::Attach(HWND hWnd)
 {
-    if (!hWnd || m_hWnd || t_wnd.map.LookupPermanent(hWnd)) {
+    WndThreadState* st = State();
+    if (!hWnd || m_hWnd || !st || st->map.LookupPermanent(hWnd)) {
         return FALSE;
     }
     m_hWnd = hWnd;
-    t_wnd.map.SetPermanent(hWnd, this);
+    st->map.SetPermanent(hWnd, this);
     return TRUE;
 }
 
 HWND CWnd::Detach()
 {
     HWND hWnd = m_hWnd;
-    if (hWnd && t_wnd.map.LookupPermanent(hWnd) == this) {
-        t_wnd.map.RemovePermanent(hWnd);
+    WndThreadState* st = hWnd ? State() : nullptr;
+    if (st && st->map.LookupPermanent(hWnd) == this) {
+        st->map.RemovePermanent(hWnd);
     }
     m_hWnd = nullptr;
     return hWnd;
@@ -70,22 +84,26 @@ HWND CWnd::Detach()
 
 void AfxDeleteTempWindows()
 {
-    t_wnd.map.DeleteTemp();
+    if (WndThreadState* st = State()) {
+        st->map.DeleteTemp();
+    }
 }
 
 size_t AfxPermanentWindowCount()
 {
-    return t_wnd.map.PermanentCount();
+    WndThreadState* st = State();
+    return st ? st->map.PermanentCount() : 0;
 }
 
 size_t AfxTemporaryWindowCount()
 {
-    return t_wnd.map.TemporaryCount();
+    WndThreadState* st = State();
+    return st ? st->map.TemporaryCount() : 0;
 }
 
 CWnd::~CWnd()
 {
-    if (m_hWnd && t_wnd.map.LookupPermanent(m_hWnd) == this) {
+    if (m_hWnd && FromHandlePermanent(m_hWnd) == this) {
         // The window must not outlive its object: its messages would reach
         // freed memory. Only the owning thread can destroy it.
         if (!::DestroyWindow(m_hWnd)) {
@@ -98,10 +116,11 @@ CWnd::~CWnd()
 
 LRESULT CALLBACK AfxCbtHook(int code, WPARAM wParam, LPARAM lParam)
 {
-    if (code == HCBT_CREATEWND && t_wnd.pending) {
+    WndThreadState* st = State();
+    if (code == HCBT_CREATEWND && st && st->pending) {
         HWND hWnd = reinterpret_cast<HWND>(wParam);
-        CWnd* wnd = t_wnd.pending;
-        t_wnd.pending = nullptr;
+        CWnd* wnd = st->pending;
+        st->pending = nullptr;
         if (wnd->Attach(hWnd)) {
             wnd->PreSubclassWindow();
             WNDPROC old = reinterpret_cast<WNDPROC>(::GetWindowLongPtrA(hWnd, GWLP_WNDPROC));
@@ -111,25 +130,33 @@ LRESULT CALLBACK AfxCbtHook(int code, WPARAM wParam, LPARAM lParam)
             }
         }
     }
-    return ::CallNextHookEx(t_wnd.hook, code, wParam, lParam);
+    return ::CallNextHookEx(st ? st->hook : nullptr, code, wParam, lParam);
 }
 
 void AfxHookWindowCreate(CWnd* wnd)
 {
-    if (!t_wnd.hook) {
-        t_wnd.hook = ::SetWindowsHookExA(WH_CBT, AfxCbtHook, nullptr, ::GetCurrentThreadId());
+    WndThreadState* st = State();
+    if (!st) {
+        return;
     }
-    t_wnd.pending = wnd;
+    if (!st->hook) {
+        st->hook = ::SetWindowsHookExA(WH_CBT, AfxCbtHook, nullptr, ::GetCurrentThreadId());
+    }
+    st->pending = wnd;
 }
 
 BOOL AfxUnhookWindowCreate()
 {
-    if (t_wnd.hook) {
-        ::UnhookWindowsHookEx(t_wnd.hook);
-        t_wnd.hook = nullptr;
+    WndThreadState* st = State();
+    if (!st) {
+        return FALSE;
     }
-    if (t_wnd.pending) {
-        t_wnd.pending = nullptr;
+    if (st->hook) {
+        ::UnhookWindowsHookEx(st->hook);
+        st->hook = nullptr;
+    }
+    if (st->pending) {
+        st->pending = nullptr;
         return FALSE;
     }
     return TRUE;
@@ -289,8 +316,11 @@ LRESULT CALLBACK AfxWndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lPara
 
 LRESULT AfxCallWndProc(CWnd* wnd, HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    AFX_CURRENT_MESSAGE saved = t_wnd.current;
-    t_wnd.current = {hWnd, message, wParam, lParam};
+    WndThreadState* st = State();
+    AFX_CURRENT_MESSAGE saved = st ? st->current : kNoMessage;
+    if (st) {
+        st->current = {hWnd, message, wParam, lParam};
+    }
     LRESULT result = 0;
     try {
         result = wnd->WindowProc(message, wParam, lParam);
@@ -301,13 +331,16 @@ LRESULT AfxCallWndProc(CWnd* wnd, HWND hWnd, UINT message, WPARAM wParam, LPARAM
     if (message == WM_NCDESTROY) {
         wnd->FinishNcDestroy();
     }
-    t_wnd.current = saved;
+    if (st) {
+        st->current = saved;
+    }
     return result;
 }
 
 const AFX_CURRENT_MESSAGE* CWnd::GetCurrentMessage()
 {
-    return &t_wnd.current;
+    WndThreadState* st = State();
+    return st ? &st->current : &kNoMessage;
 }
 
 LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
@@ -329,7 +362,7 @@ LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 
 LRESULT CWnd::Default()
 {
-    const AFX_CURRENT_MESSAGE& m = t_wnd.current;
+    const AFX_CURRENT_MESSAGE& m = *GetCurrentMessage();
     return DefWindowProc(m.message, m.wParam, m.lParam);
 }
 
@@ -409,7 +442,7 @@ BOOL CWnd::ReflectLastMsg(HWND child, LRESULT* result)
     if (!wnd) {
         return FALSE;
     }
-    const AFX_CURRENT_MESSAGE m = t_wnd.current;
+    const AFX_CURRENT_MESSAGE m = *GetCurrentMessage();
     LRESULT ignored = 0;
     return wnd->OnChildNotify(m.message, m.wParam, m.lParam, result ? result : &ignored);
 }
@@ -469,7 +502,7 @@ HBRUSH CWnd::OnCtlColor(CDC*, CWnd* wnd, UINT)
 void CWnd::OnDrawItem(int, DRAWITEMSTRUCT* dis)
 {
     if (dis && dis->CtlType == ODT_MENU) {
-        if (g_menuHook && g_menuHook(WM_DRAWITEM, t_wnd.current.wParam, reinterpret_cast<LPARAM>(dis))) {
+        if (g_menuHook && g_menuHook(WM_DRAWITEM, GetCurrentMessage()->wParam, reinterpret_cast<LPARAM>(dis))) {
             return;
         }
     } else if (dis && ReflectLastMsg(dis->hwndItem)) {
@@ -482,7 +515,7 @@ void CWnd::OnMeasureItem(int, MEASUREITEMSTRUCT* mis)
 {
     if (mis && mis->CtlType == ODT_MENU) {
         // No menu handle here: the menu layer finds the item by its record.
-        if (g_menuHook && g_menuHook(WM_MEASUREITEM, t_wnd.current.wParam, reinterpret_cast<LPARAM>(mis))) {
+        if (g_menuHook && g_menuHook(WM_MEASUREITEM, GetCurrentMessage()->wParam, reinterpret_cast<LPARAM>(mis))) {
             return;
         }
     } else if (mis) {

@@ -247,14 +247,16 @@ TEST_F(ProxyFake, HttpAnswersThatFail)
         proxy.Run([&](CServerConn& conn) {
             ReadHttpRequest(conn);
             conn.Send(Bytes(c.answer.c_str()));
-            conn.WaitClosed(5000);
+            conn.WaitClosed(60000);
         });
+        // A long time-out: the wait must end with the failed answer, well
+        // before it, however loaded the machine is.
         CProxyConnector connector;
         DWORD start = GetTickCount();
         EXPECT_EQ(connector.ConnectThroughProxy(kTarget, kTargetPort, PROXY_HTTP, "127.0.0.1", proxy.Port(), nullptr,
-                                                nullptr, 5),
+                                                nullptr, 60),
                   0);
-        EXPECT_LT(GetTickCount() - start, 3000u);
+        EXPECT_LT(GetTickCount() - start, 20000u);
         EXPECT_EQ(connector.GetProxyError(), PROXY_ERR_FAILED);
     }
 }

@@ -145,6 +145,11 @@ void CServerConn::Reset()
     Close();
 }
 
+void CServerConn::Shutdown()
+{
+    shutdown(m_socket, SD_SEND);
+}
+
 void CServerConn::Close()
 {
     if (m_socket != INVALID_SOCKET) {

@@ -41,7 +41,8 @@ public:
     }
     // Waits until the client closes its end (recv returns 0 or fails).
     bool WaitClosed(int timeoutMs);
-    void Reset();  // RST instead of FIN
+    void Reset();     // RST instead of FIN
+    void Shutdown();  // FIN, the socket still open
     void Close();
 
 private:

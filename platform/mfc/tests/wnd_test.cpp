@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -376,6 +377,26 @@ TEST_F(WndTest, LastMessageAndSelfDeletion)
     }
     EXPECT_FALSE(::IsWindow(h));
     EXPECT_EQ(AfxPermanentWindowCount(), before);
+}
+
+TEST_F(WndTest, ThreadsThatEndWithWrappersLeftOver)
+{
+    // Each thread has its own map; a thread that ends with temporaries and
+    // a live window in it frees its map without touching freed memory.
+    HWND left = nullptr;
+    std::thread worker([&] {
+        CWnd::FromHandle(::GetDesktopWindow());
+        CWnd* w = new CWnd;
+        if (w->CreateEx(0, nullptr, "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr)) {
+            left = w->m_hWnd;
+        }
+        EXPECT_EQ(AfxTemporaryWindowCount(), 1u);
+        EXPECT_EQ(AfxPermanentWindowCount(), 1u);
+    });
+    worker.join();
+    EXPECT_NE(left, nullptr);
+    EXPECT_FALSE(::IsWindow(left)) << "a thread's windows end with it";
+    EXPECT_EQ(CWnd::FromHandlePermanent(left), nullptr) << "maps are per thread";
 }
 
 class CRecordingWnd : public CWnd {

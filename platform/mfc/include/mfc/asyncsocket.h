@@ -11,6 +11,21 @@
 // Initialises Windows Sockets 1.1 or later for the process; TRUE on success.
 BOOL AfxSocketInit();
 
+// The longest host name or dotted address AfxResolveAddress takes.
+constexpr int AFX_MAX_HOST_LENGTH = 127;
+
+// The one IPv4 resolver of the program: family IPv4, the port in network
+// order; a dotted address as it is, else the first address of the name;
+// null or "" is the any-address. FALSE with WSAEINVAL for a host longer
+// than AFX_MAX_HOST_LENGTH (nothing is looked up) or a name that cannot be
+// resolved.
+BOOL AfxResolveAddress(const char* host, UINT port, sockaddr_in* address);
+
+// Registers a class for hidden windows: style 0, this module, the arrow
+// cursor, the window colour as background, no icon and no menu. TRUE when
+// the class is there afterwards (also when it was registered before).
+BOOL AfxRegisterHiddenWindowClass(const char* className, WNDPROC windowProc);
+
 class CAsyncSocket {
 public:
     enum {

@@ -1,0 +1,22 @@
+// Window captures for UI tests (Windows only): BitBlt from the window's DC
+// into a 32-bit top-down DIB section. BitBlt, not PrintWindow: under Wine
+// PrintWindow only sends WM_PRINT, so child controls and windows that paint
+// in WM_PAINT come out empty. The window must be shown and painted first
+// (YatPumpMessages after UpdateWindow). Without a window manager a
+// WS_CAPTION window has no frame on screen; capture pop-ups or client areas.
+#pragma once
+
+#include "mfc/winsys.h"
+#include "yat_testimage.h"
+
+// The whole window (GetWindowDC, the window rectangle's size); false and an
+// empty image when the window or the capture fails.
+bool YatCaptureWindow(HWND window, CTestImage& image);
+// The client area only (GetDC, the client rectangle's size).
+bool YatCaptureClient(HWND window, CTestImage& image);
+// YatCaptureWindow, written as PNG to YatScreenshotPath(name).
+bool YatSaveWindowShot(HWND window, const std::string& name);
+
+// Handles every message waiting for this thread's windows, for at most
+// timeoutMs milliseconds; returns early once the queue is empty.
+void YatPumpMessages(DWORD timeoutMs = 1000);
