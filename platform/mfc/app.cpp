@@ -1,10 +1,7 @@
 // Threads, their message loop and the application object.
 #include "mfc/app.h"
 
-#if __has_include("mfc/gdi.h")
 #include "mfc/gdi.h"
-#define YAT_HAVE_GDI_TEMPS 1
-#endif
 
 namespace {
 
@@ -50,9 +47,7 @@ void Unhook()
 void FreeTemporaries()
 {
     AfxDeleteTempWindows();
-#ifdef YAT_HAVE_GDI_TEMPS
     AfxDeleteTempGdiObjects();
-#endif
 }
 
 // The thread no longer runs an object of ours. (Its window and drawing maps

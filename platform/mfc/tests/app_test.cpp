@@ -2,6 +2,7 @@
 // class with their own main window, the thread loop with its map rows and
 // idle time, workers, ownership of thread objects, and AfxWinMain.
 #include "mfc/app.h"
+#include "mfc/gdi.h"
 
 #include <gtest/gtest.h>
 
@@ -357,10 +358,8 @@ IMPLEMENT_DYNCREATE(CWindowsThread, CWinThread)
 
 TEST_F(AppTest, ThreadsWithWindowsEndCleanly)
 {
-    // Each thread's window state goes with the thread. (A thread_local map
-    // crashed the program as its threads or the program itself ended: MinGW
-    // frees the emulated thread-local storage before the destructors run.
-    // The program then never ends.)
+    // Threads that end with windows and temporaries in their maps: each
+    // thread's state goes with it, and the program goes on (and ends).
     std::vector<CWinThread*> threads;
     for (int i = 0; i < 8; ++i) {
         threads.push_back(StartOwned<CWindowsThread>(RUNTIME_CLASS(CWindowsThread)));
@@ -382,16 +381,18 @@ public:
 
     BOOL InitInstance() override
     {
-        // A window that is not ours: FromHandle makes a temporary wrapper.
+        // A window and a brush that are not ours: FromHandle makes temporary
+        // wrappers.
         foreign = ::CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
-        return foreign && CWnd::FromHandle(foreign) && !CWnd::FromHandlePermanent(foreign);
+        return foreign && CWnd::FromHandle(foreign) && !CWnd::FromHandlePermanent(foreign) &&
+               CBrush::FromHandle(static_cast<HBRUSH>(::GetStockObject(GRAY_BRUSH)));
     }
     BOOL OnIdle(LONG count) override
     {
         if (count == 0 && idleCalls++ == 0) {
-            beforeIdle = AfxTemporaryWindowCount();
+            beforeIdle = AfxTemporaryWindowCount() + AfxGetTempGdiObjectCount();
             CWinThread::OnIdle(count);
-            afterIdle = AfxTemporaryWindowCount();
+            afterIdle = AfxTemporaryWindowCount() + AfxGetTempGdiObjectCount();
             ::PostQuitMessage(0);
             return FALSE;
         }
@@ -411,7 +412,7 @@ TEST_F(AppTest, TemporariesAreFreedAtIdleTime)
     CIdleThread* thread = StartOwned<CIdleThread>(RUNTIME_CLASS(CIdleThread));
     ASSERT_NE(thread, nullptr);
     EXPECT_EQ(WaitForEnd(thread), 0u);
-    EXPECT_EQ(thread->beforeIdle, 1u);
+    EXPECT_EQ(thread->beforeIdle, 2u);
     EXPECT_EQ(thread->afterIdle, 0u);
     DeleteEnded(thread);
 }
