@@ -1,5 +1,7 @@
 #include "mfc/asyncsocket.h"
 
+#include "mfc/threaddata.h"
+
 #include <cstring>
 #include <map>
 
@@ -14,22 +16,32 @@ struct ThreadSockets {
     HWND window = nullptr;
     std::map<SOCKET, CAsyncSocket*> sockets;
 };
-thread_local ThreadSockets t_state;
+// Freed when the thread ends (not a thread_local: see mfc/threaddata.h).
+CThreadData<ThreadSockets> g_state;
+
+ThreadSockets* State()
+{
+    return g_state.Get();
+}
 
 LRESULT CALLBACK SinkProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 
 HWND SinkWindow()
 {
-    if (t_state.window) {
-        return t_state.window;
+    ThreadSockets* st = State();
+    if (!st) {
+        return nullptr;
+    }
+    if (st->window) {
+        return st->window;
     }
     // Each thread registers on its first use; later ones find the class there.
     if (!AfxRegisterHiddenWindowClass(kSinkClass, SinkProc)) {
         return nullptr;
     }
-    t_state.window = CreateWindowExA(0, kSinkClass, "", WS_POPUP, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
-                                     GetModuleHandleA(nullptr), nullptr);
-    return t_state.window;
+    st->window = CreateWindowExA(0, kSinkClass, "", WS_POPUP, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                                 GetModuleHandleA(nullptr), nullptr);
+    return st->window;
 }
 
 }  // namespace
@@ -37,11 +49,10 @@ HWND SinkWindow()
 struct CAsyncSocketDispatch {
     static void Notify(SOCKET s, int event, int error)
     {
-        auto it = t_state.sockets.find(s);
-        if (it == t_state.sockets.end()) {
+        CAsyncSocket* socket = CAsyncSocket::FromHandle(s);
+        if (!socket) {
             return;  // closed or detached meanwhile
         }
-        CAsyncSocket* socket = it->second;
         switch (event) {
         case FD_READ:
             socket->OnReceive(error);
@@ -141,21 +152,31 @@ CAsyncSocket::~CAsyncSocket()
 
 void CAsyncSocket::Register()
 {
-    t_state.sockets[m_hSocket] = this;
+    if (ThreadSockets* st = State()) {
+        st->sockets[m_hSocket] = this;
+    }
 }
 
 void CAsyncSocket::Unregister()
 {
-    auto it = t_state.sockets.find(m_hSocket);
-    if (it != t_state.sockets.end() && it->second == this) {
-        t_state.sockets.erase(it);
+    ThreadSockets* st = State();
+    if (!st) {
+        return;
+    }
+    auto it = st->sockets.find(m_hSocket);
+    if (it != st->sockets.end() && it->second == this) {
+        st->sockets.erase(it);
     }
 }
 
 CAsyncSocket* CAsyncSocket::FromHandle(SOCKET socket)
 {
-    auto it = t_state.sockets.find(socket);
-    return it == t_state.sockets.end() ? nullptr : it->second;
+    ThreadSockets* st = State();
+    if (!st) {
+        return nullptr;
+    }
+    auto it = st->sockets.find(socket);
+    return it == st->sockets.end() ? nullptr : it->second;
 }
 
 BOOL CAsyncSocket::Create(UINT socketPort, int socketType, long events, const char* socketAddress)
