@@ -27,6 +27,16 @@ public:
     // A colour limit that limits nothing.
     static constexpr int kNoLimit = INT_MAX;
 
+    // How a device is painted: fewer than 8 bits per pixel without a
+    // palette gets the first colour only; a palette device gets brushes of
+    // at most kPaletteColourLimit colours; the rest solid fills.
+    enum DrawMode { drawFirstColour, drawSolid, drawPaletteBrushes };
+    static constexpr int kPaletteColourLimit = 236;
+    static DrawMode ModeFor(bool paletteDevice, int bitsPerPixel)
+    {
+        return paletteDevice ? drawPaletteBrushes : bitsPerPixel < 8 ? drawFirstColour : drawSolid;
+    }
+
     CGradientBands() = default;
     virtual ~CGradientBands() = default;
 

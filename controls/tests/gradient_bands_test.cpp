@@ -194,4 +194,15 @@ TEST(GradientBands, BandRectanglesFollowTheDirection)
     }
 }
 
+TEST(GradientBands, DrawModeFollowsTheDevice)
+{
+    using G = CGradientBands;
+    EXPECT_EQ(G::ModeFor(false, 4), G::drawFirstColour);  // a 16-colour display
+    EXPECT_EQ(G::ModeFor(false, 1), G::drawFirstColour);
+    EXPECT_EQ(G::ModeFor(false, 8), G::drawSolid);
+    EXPECT_EQ(G::ModeFor(false, 32), G::drawSolid);
+    EXPECT_EQ(G::ModeFor(true, 8), G::drawPaletteBrushes);
+    EXPECT_EQ(G::ModeFor(true, 4), G::drawPaletteBrushes);
+}
+
 }  // namespace
