@@ -21,6 +21,17 @@ template <class T> LPARAM Ptr(T* p)
     return reinterpret_cast<LPARAM>(p);
 }
 
+// A reflected WM_DRAWITEM goes to the control's DrawItem.
+template <class T> bool DrawReflectedItem(T& control, UINT message, LPARAM lParam, LRESULT* result)
+{
+    if (message != WM_DRAWITEM) {
+        return false;
+    }
+    control.DrawItem(reinterpret_cast<DRAWITEMSTRUCT*>(lParam));
+    *result = TRUE;
+    return true;
+}
+
 }  // namespace
 
 BOOL AfxInitCommonControls(DWORD classes)
@@ -42,24 +53,14 @@ void CButton::DrawItem(DRAWITEMSTRUCT*) {}
 
 BOOL CButton::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
 {
-    if (message == WM_DRAWITEM) {
-        DrawItem(reinterpret_cast<DRAWITEMSTRUCT*>(lParam));
-        *result = TRUE;
-        return TRUE;
-    }
-    return CWnd::OnChildNotify(message, wParam, lParam, result);
+    return DrawReflectedItem(*this, message, lParam, result) || CWnd::OnChildNotify(message, wParam, lParam, result);
 }
 
 void CHeaderCtrl::DrawItem(DRAWITEMSTRUCT*) {}
 
 BOOL CHeaderCtrl::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
 {
-    if (message == WM_DRAWITEM) {
-        DrawItem(reinterpret_cast<DRAWITEMSTRUCT*>(lParam));
-        *result = TRUE;
-        return TRUE;
-    }
-    return CWnd::OnChildNotify(message, wParam, lParam, result);
+    return DrawReflectedItem(*this, message, lParam, result) || CWnd::OnChildNotify(message, wParam, lParam, result);
 }
 
 BOOL CHeaderCtrl::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id)

@@ -229,19 +229,23 @@ TEST_F(ListCtrlTest, HeaderWrapperIsTheBoundObjectOrTheListsOwn)
     bound.UnsubclassWindow();
 }
 
-// A header item drawn by its owner: the list view (ours) reflects the
-// header's WM_DRAWITEM to the header's object.
-class CFillHeader : public CHeaderCtrl {
+// An owner-drawn control whose DrawItem fills the item with one colour and
+// counts its calls.
+template <class Base, COLORREF kColour> class CFilled : public Base {
 public:
     int drawn = 0;
     void DrawItem(DRAWITEMSTRUCT* dis) override
     {
         ++drawn;
-        HBRUSH brush = ::CreateSolidBrush(kBlue);
+        HBRUSH brush = ::CreateSolidBrush(kColour);
         ::FillRect(dis->hDC, &dis->rcItem, brush);
         ::DeleteObject(brush);
     }
 };
+
+// A header item drawn by its owner: the list view (ours) reflects the
+// header's WM_DRAWITEM to the header's object.
+using CFillHeader = CFilled<CHeaderCtrl, kBlue>;
 
 TEST_F(ListCtrlTest, OwnerDrawnHeaderItemIsDrawnByTheHeadersObject)
 {
@@ -440,17 +444,7 @@ TEST(Button, CheckStatesReadBackThroughTheControl)
 
 // A BS_OWNERDRAW button painted by its object: the parent reflects its
 // WM_DRAWITEM to the button's DrawItem.
-class CFillButton : public CButton {
-public:
-    int drawn = 0;
-    void DrawItem(DRAWITEMSTRUCT* dis) override
-    {
-        ++drawn;
-        HBRUSH brush = ::CreateSolidBrush(kGreen);
-        ::FillRect(dis->hDC, &dis->rcItem, brush);
-        ::DeleteObject(brush);
-    }
-};
+using CFillButton = CFilled<CButton, kGreen>;
 
 TEST(Button, OwnerDrawnButtonIsDrawnByItsObject)
 {
