@@ -21,6 +21,15 @@ template <class T> LPARAM Ptr(T* p)
     return reinterpret_cast<LPARAM>(p);
 }
 
+// Ends a text the control copied into buffer (size bytes) after the count
+// it reported, kept within the buffer; the count.
+int EndText(char* buffer, LRESULT copied, int size)
+{
+    int got = copied < 0 ? 0 : (copied > size - 1 ? size - 1 : static_cast<int>(copied));
+    buffer[got] = '\0';
+    return got;
+}
+
 // A reflected WM_DRAWITEM goes to the control's DrawItem.
 template <class T> bool DrawReflectedItem(T& control, UINT message, LPARAM lParam, LRESULT* result)
 {
@@ -90,15 +99,7 @@ int CEdit::GetLine(int index, char* buffer, int size) const
     // Room for the NUL: the control does not write one.
     WORD room = static_cast<WORD>(size - 1 > 0xFFFF ? 0xFFFF : size - 1);
     *reinterpret_cast<WORD*>(buffer) = room;
-    int got = static_cast<int>(SendMessage(EM_GETLINE, static_cast<WPARAM>(index), Ptr(buffer)));
-    if (got < 0) {
-        got = 0;
-    }
-    if (got > size - 1) {
-        got = size - 1;
-    }
-    buffer[got] = '\0';
-    return got;
+    return EndText(buffer, SendMessage(EM_GETLINE, static_cast<WPARAM>(index), Ptr(buffer)), size);
 }
 
 int CComboBox::GetLBText(int index, CString& text) const
@@ -199,15 +200,7 @@ int CListCtrl::GetItemText(int index, int subItem, char* buffer, int size) const
     item.iSubItem = subItem;
     item.pszText = buffer;
     item.cchTextMax = size;
-    int got = static_cast<int>(SendMessage(LVM_GETITEMTEXTA, static_cast<WPARAM>(index), Ptr(&item)));
-    if (got < 0) {
-        got = 0;
-    }
-    if (got > size - 1) {
-        got = size - 1;
-    }
-    buffer[got] = '\0';
-    return got;
+    return EndText(buffer, SendMessage(LVM_GETITEMTEXTA, static_cast<WPARAM>(index), Ptr(&item)), size);
 }
 
 CString CListCtrl::GetItemText(int index, int subItem) const
