@@ -1,7 +1,7 @@
 // The wait bar's painting and animation.
 #include "wait_bar.h"
 
-BEGIN_MESSAGE_MAP(CWaitBar, CWnd)
+BEGIN_MESSAGE_MAP(CWaitBar, CStatic)
 ON_WM_TIMER()
 ON_WM_PAINT()
 END_MESSAGE_MAP()
@@ -54,7 +54,7 @@ void CWaitBar::OnTimer(UINT_PTR id)
     m_bands.Rotate();
     RebuildBrushes();
     DrawBar();
-    CWnd::OnTimer(id);
+    CStatic::OnTimer(id);
 }
 
 void CWaitBar::OnPaint()

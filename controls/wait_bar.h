@@ -4,11 +4,11 @@
 // keeps a brush per band and paints. Windows only.
 #pragma once
 
+#include "mfc/controls.h"
 #include "mfc/gdi.h"
-#include "mfc/wnd.h"
 #include "wait_bar_bands.h"
 
-class CWaitBar : public CWnd {
+class CWaitBar : public CStatic {
 public:
     static constexpr UINT_PTR kTimerId = 1;
 

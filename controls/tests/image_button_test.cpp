@@ -327,14 +327,7 @@ TEST_F(ImageButtonTest, TooltipHasOneToolWithTheText)
     EXPECT_EQ(button.Tooltip().GetToolCount(), 1);
     button.SetTooltipText("大笑");
     EXPECT_EQ(button.Tooltip().GetToolCount(), 1);
-    char text[64] = {};
-    TOOLINFOA info{};
-    info.cbSize = sizeof(info);
-    info.hwnd = button;
-    info.uId = 1;
-    info.lpszText = text;
-    button.Tooltip().SendMessage(TTM_GETTEXTA, sizeof(text), reinterpret_cast<LPARAM>(&info));
-    EXPECT_STREQ(text, "大笑");
+    EXPECT_EQ(MiscToolText(button.Tooltip(), button, 1), "大笑");
 }
 
 }  // namespace

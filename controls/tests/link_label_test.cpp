@@ -65,14 +65,7 @@ TEST_F(LinkLabelTest, BindingAddsNotifyCopiesTheFontAndMakesTheTooltip)
     EXPECT_EQ(linkFont.lfUnderline, 0);
     ASSERT_NE(m_link.Tooltip().m_hWnd, nullptr);
     EXPECT_EQ(m_link.Tooltip().GetToolCount(), 1);
-    char text[64] = {};
-    TOOLINFOA info{};
-    info.cbSize = sizeof(info);
-    info.hwnd = m_link;
-    info.uId = 1;
-    info.lpszText = text;
-    m_link.Tooltip().SendMessage(TTM_GETTEXTA, sizeof(text), reinterpret_cast<LPARAM>(&info));
-    EXPECT_STREQ(text, "查看详细资料");
+    EXPECT_EQ(MiscToolText(m_link.Tooltip(), m_link, 1), "查看详细资料");
 }
 
 TEST_F(LinkLabelTest, HoverColourUntilThePointerLeavesTheClientArea)

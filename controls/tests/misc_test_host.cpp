@@ -30,3 +30,15 @@ CTestImage MiscCaptureClient(HWND window)
     YatCaptureClient(window, image);
     return image;
 }
+
+std::string MiscToolText(HWND tooltip, HWND window, UINT_PTR id)
+{
+    char text[256] = {};
+    TOOLINFOA info{};
+    info.cbSize = sizeof(info);
+    info.hwnd = window;
+    info.uId = id;
+    info.lpszText = text;
+    ::SendMessageA(tooltip, TTM_GETTEXTA, sizeof(text), reinterpret_cast<LPARAM>(&info));
+    return text;
+}

@@ -7,6 +7,7 @@
 #include "yat_testimage.h"
 
 #include <ostream>
+#include <string>
 
 void PrintTo(const CRect& r, std::ostream* os);
 
@@ -19,3 +20,6 @@ public:
 
 // The client area of window, painted first.
 CTestImage MiscCaptureClient(HWND window);
+
+// The text of tool id of window in a tooltip control.
+std::string MiscToolText(HWND tooltip, HWND window, UINT_PTR id);
