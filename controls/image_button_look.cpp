@@ -108,8 +108,9 @@ DWORD CImageButtonLook::GrayPixel(DWORD pixel)
     int blue = static_cast<int>(colour & 0xFF);
     int green = static_cast<int>((colour >> 8) & 0xFF);
     int red = static_cast<int>((colour >> 16) & 0xFF);
-    // Thousandths, so that white stays 255 (the doubles 0.299 + 0.587 +
-    // 0.114 times 255 come out just below it).
+    // In thousandths, exact: the doubles 0.587 and 0.114 make some whole
+    // levels come out just below themselves (green 160, blue 220 gives
+    // 118.99...), which truncation would turn into the level below.
     DWORD grey = static_cast<DWORD>((299 * red + 587 * green + 114 * blue) / 1000);
     return (pixel & 0xFF000000u) | (grey << 16) | (grey << 8) | grey;
 }

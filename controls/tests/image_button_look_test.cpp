@@ -158,6 +158,7 @@ TEST(ImageButtonLook, GreyPixels)
         {0x000000FF, 0x001D1D1D},                            // blue: 29
         {0x80102030, 0x801D1D1D},                            // 0.299*16 + 0.587*32 + 0.114*48 = 29.05
         {0x00000001, 0x00000000},                            // not black, grey level 0
+        {0x0000A0DC, 0x00777777},                            // 0.587*160 + 0.114*220 is 119 exactly
     };
     for (const auto& c : cases) {
         EXPECT_EQ(CImageButtonLook::GrayPixel(c.pixel), c.grey) << std::hex << c.pixel;
