@@ -4,6 +4,7 @@
 // and the once-per-run hooks across notices. The hooks' flags are shared by
 // the whole process, so the test that counts them runs first.
 #include "controls_misc_test_res.h"
+#include "link_label.h"
 #include "misc_test_host.h"
 #include "popup_notice_dlg.h"
 #include "yat_wincapture.h"
@@ -178,6 +179,53 @@ TEST(PopupNotice, ATemplateThatDoesNotExistLeavesTheCountAlone)
     EXPECT_FALSE(notice->Create(9999, nullptr));
     EXPECT_EQ(c.deleted, 1);
     EXPECT_EQ(CPopupNoticeDlg::Shared().openNotices, 0);
+}
+
+// A notice whose text is a link label, as the look-request notice has them.
+class CLinkNotice : public CPopupNoticeDlg {
+public:
+    explicit CLinkNotice(CTestImage* shot) : m_shot(shot) {}
+    BOOL OnInitDialog() override
+    {
+        CPopupNoticeDlg::OnInitDialog();
+        m_link.SubclassDlgItem(IDC_MISC_NOTICE_TEXT, this);
+        return TRUE;
+    }
+    void OnSlideUpDone() override
+    {
+        m_link.Invalidate();
+        m_link.UpdateWindow();
+        YatCaptureWindow(m_hWnd, *m_shot);
+        SlideDown();
+    }
+
+private:
+    CTestImage* m_shot;
+    CLinkLabel m_link;
+};
+
+TEST(PopupNotice, LinkLabelsKeepTheirColourOnTheGradient)
+{
+    CTestImage shot;
+    CLinkNotice* notice = new CLinkNotice(&shot);
+    notice->SetSize(160, 80);
+    notice->SetStartColor(0x808000);
+    notice->SetEndColor(0x808000);
+    ASSERT_TRUE(notice->Create(IDD_MISC_NOTICE, nullptr));
+    ASSERT_TRUE(WaitForNoNotices(5000));
+    ASSERT_FALSE(shot.IsEmpty());
+    shot.WritePng(YatScreenshotPath("popup_notice_link.png"));
+    // The label's text in the link colour, on the notice's own background
+    // (the hollow brush leaves it).
+    bool link = false;
+    for (int y = 0; y < 25 && !link; ++y) {
+        for (int x = 0; x < 100 && !link; ++x) {
+            link = shot.GetPixel(x, y) == 0xEE0000u;
+        }
+    }
+    EXPECT_TRUE(link);
+    EXPECT_EQ(shot.GetPixel(2, 2), 0x808000u);
+    EXPECT_EQ(shot.GetPixel(100, 8), 0x808000u);
 }
 
 }  // namespace
