@@ -3,6 +3,13 @@
 #include "game_text.h"
 #include "yat_util.h"
 
+CString MakeHallIniPath(const char* hallDir)
+{
+    CString path;
+    path.Format("%s%s.ini", hallDir ? hallDir : "", "GameHall");
+    return path;
+}
+
 void ReadProxySettings(CProfileStore& profile, const char* iniPath, ProxySettings& s)
 {
     s.Need = profile.GetInt("PROXY", "Need", 0, iniPath);

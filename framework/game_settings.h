@@ -4,6 +4,7 @@
 #pragma once
 
 #include "profile_store.h"
+#include "mfc/cstring.h"
 #include "yat_types.h"
 
 #include <cstdint>
@@ -17,6 +18,8 @@ struct ProxySettings {
     char User[32] = {};
     char Password[32] = {};  // never logged or shown
 };
+// "%s%s.ini" with the hall's folder (ending with a backslash) and "GameHall".
+CString MakeHallIniPath(const char* hallDir);
 void ReadProxySettings(CProfileStore& profile, const char* iniPath, ProxySettings& settings);
 
 // Sent raw right after the TCP connection is made, its NUL included.

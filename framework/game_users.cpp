@@ -37,6 +37,20 @@ BOOL CGameUserTables::StoreTableUsers(const uint8_t* data, size_t size, const Ha
     return TRUE;
 }
 
+BOOL CGameUserTables::StoreStartDataOnce(const uint8_t* data, size_t size, const HallHandOver& handOver,
+                                         int connectionSerial)
+{
+    if (m_startTaken && m_startSerial == connectionSerial) {
+        return FALSE;
+    }
+    if (!StoreTableUsers(data, size, handOver)) {
+        return FALSE;
+    }
+    m_startTaken = true;
+    m_startSerial = connectionSerial;
+    return TRUE;
+}
+
 int CGameUserTables::AddLookerOn(const uint8_t* data, size_t size)
 {
     if (!data || size < sizeof(GameUserInfo)) {

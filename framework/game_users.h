@@ -18,6 +18,11 @@ public:
     // player place below the count holds its own chair and the own user is
     // found with the hand-over's looker-on flag and chair.
     BOOL StoreTableUsers(const uint8_t* data, size_t size, const HallHandOver& handOver);
+    // The start data is taken once per connection: a repeat on the same
+    // connection serial is ignored without touching the tables (no second
+    // set of portraits, no second enter request). A refused one does not
+    // count, so an acceptable one may still follow.
+    BOOL StoreStartDataOnce(const uint8_t* data, size_t size, const HallHandOver& handOver, int connectionSerial);
 
     // A single user record (a looker-on joined) into the first free
     // looker-on place: its index, or -1 when all are taken or the record is
@@ -73,4 +78,6 @@ private:
     TableInfo m_table;
     GameUserInfo m_players[MAX_PLAYERS];
     GameUserInfo m_lookers[MAX_LOOKERS_ON];
+    int m_startSerial = 0;  // connection serial of the accepted start data
+    bool m_startTaken = false;
 };

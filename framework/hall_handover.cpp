@@ -86,3 +86,8 @@ HallExitReport BuildHallExitReport(int32_t code, const HallHandOver& h, int need
     report.NeededMinor = neededMinor;
     return report;
 }
+
+bool IsUserLeftForThisTable(const HallUserLeftRecord& record, const HallHandOver& h, int tableActive)
+{
+    return tableActive && record.TableId == h.TableId && record.HallWindow == h.HallWindow;
+}

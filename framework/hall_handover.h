@@ -50,6 +50,10 @@ int ParseHallHandOver(const char* commandLine, int defaultPort, HallHandOver& ou
 // field 9 = 1.
 CString FormatHallHandOver(const HallHandOver& handOver);
 
+// A user-left record (kind 6) is acted on only while the table is active,
+// for the own table, and from the hall window of the hand-over line.
+bool IsUserLeftForThisTable(const HallUserLeftRecord& record, const HallHandOver& handOver, int tableActive);
+
 // The exit report: code, the hand-over's identity, the needed server
 // version and the connection-lost-in-game flag; every other int 0.
 HallExitReport BuildHallExitReport(int32_t code, const HallHandOver& handOver, int neededMajor, int neededMinor,

@@ -30,7 +30,7 @@ void TouchTables(const CGameUserTables& tables)
     for (int n = 0; n < MAX_PLAYERS; ++n) {
         sum = sum + tables.GetPlayerDisplayName(n).GetLength();
         int id = tables.GetPlayerUserId(n);
-        sum = sum + tables.GetUserDisplayName(id).GetLength() + static_cast<size_t>(tables.GetUserChair(id) + 1);
+        sum = sum + tables.GetUserDisplayName(id).GetLength() + static_cast<unsigned>(tables.GetUserChair(id));
     }
     for (int n = 0; n < MAX_LOOKERS_ON; ++n) {
         const GameUserInfo* user = tables.GetLookerOn(n);

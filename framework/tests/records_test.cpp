@@ -271,3 +271,42 @@ TEST(GameUserTables, LookersOnJoinTheFirstFreePlace)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(StoreStartDataOnce, OncePerConnection)
+{
+    CGameUserTables tables;
+    std::vector<GameUserInfo> two = {MakeUser(1, 0, 0), MakeUser(2, 1, 0)};
+    std::vector<uint8_t> data = MakeStartData(two, {});
+    std::vector<uint8_t> wrong = MakeStartData({MakeUser(1, 1, 0)}, {});
+    HallHandOver h = MakeHandOver(1, 0, 0);
+    EXPECT_FALSE(tables.StoreStartDataOnce(wrong.data(), wrong.size(), h, 1)) << "refused";
+    EXPECT_TRUE(tables.StoreStartDataOnce(data.data(), data.size(), h, 1)) << "a refused one does not count";
+    std::vector<uint8_t> other = MakeStartData({MakeUser(1, 0, 0), MakeUser(3, 1, 0)}, {});
+    EXPECT_FALSE(tables.StoreStartDataOnce(other.data(), other.size(), h, 1)) << "the repeat is ignored";
+    EXPECT_EQ(2, tables.GetPlayerUserId(1)) << "and changes nothing";
+    EXPECT_TRUE(tables.StoreStartDataOnce(other.data(), other.size(), h, 2)) << "a new connection";
+    EXPECT_EQ(3, tables.GetPlayerUserId(1));
+}
+
+TEST(UserLeftRecord, OnlyForThisTableFromTheHall)
+{
+    HallHandOver h = MakeHandOver(1, 0, 0);
+    struct Case {
+        const char* name;
+        HallUserLeftRecord record;
+        int active;
+        bool acts;
+    } cases[] = {
+        {"this table", {h.HallWindow, 2, h.TableId, 1}, 1, true},
+        {"another table", {h.HallWindow, 2, h.TableId + 1, 1}, 1, false},
+        {"another hall window", {h.HallWindow + 1, 2, h.TableId, 1}, 1, false},
+        {"table closed", {h.HallWindow, 2, h.TableId, 1}, 0, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.acts, IsUserLeftForThisTable(c.record, h, c.active)) << c.name;
+    }
+}
+
+}  // namespace

@@ -205,3 +205,13 @@ TEST(HallDir, FromTheMachineIni)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(HallIniPath, InTheHallsFolder)
+{
+    EXPECT_EQ(CString("D:\\游戏大厅\\GameHall.ini"), MakeHallIniPath("D:\\游戏大厅\\"));
+    EXPECT_EQ(CString("GameHall.ini"), MakeHallIniPath(""));
+}
+
+}  // namespace
