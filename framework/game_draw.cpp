@@ -9,40 +9,64 @@ constexpr COLORREF kWhite = RGB(255, 255, 255);
 constexpr COLORREF kBlack = RGB(0, 0, 0);
 constexpr DWORD kRopSourceAndNotMask = 0x00220326;  // DSna: dest AND NOT source
 
+// A memory DC with its own bitmap selected, both freed with it.
+class CScratchBitmapDC {
+public:
+    // A colour bitmap compatible with like, or a monochrome one.
+    CScratchBitmapDC(HDC like, int width, int height, bool monochrome)
+    {
+        m_dc = ::CreateCompatibleDC(like);
+        m_bitmap =
+            monochrome ? ::CreateBitmap(width, height, 1, 1, nullptr) : ::CreateCompatibleBitmap(like, width, height);
+        if (m_dc && m_bitmap) {
+            m_old = ::SelectObject(m_dc, m_bitmap);
+        }
+    }
+    ~CScratchBitmapDC()
+    {
+        if (m_old) {
+            ::SelectObject(m_dc, m_old);
+        }
+        if (m_bitmap) {
+            ::DeleteObject(m_bitmap);
+        }
+        if (m_dc) {
+            ::DeleteDC(m_dc);
+        }
+    }
+    CScratchBitmapDC(const CScratchBitmapDC&) = delete;
+    CScratchBitmapDC& operator=(const CScratchBitmapDC&) = delete;
+    bool IsReady() const { return m_old != nullptr; }
+    HDC Get() const { return m_dc; }
+
+private:
+    HDC m_dc = nullptr;
+    HBITMAP m_bitmap = nullptr;
+    HGDIOBJ m_old = nullptr;
+};
+
 // dst := (dst AND mask) OR (src AND NOT mask); the mask is white where the
 // destination shows through.
 BOOL CombineThroughMask(HDC dst, int x, int y, int width, int height, HDC src, int srcX, int srcY, HDC mask, int maskX,
                         int maskY)
 {
-    HDC image = ::CreateCompatibleDC(dst);
-    HBITMAP imageBitmap = ::CreateCompatibleBitmap(dst, width, height);
-    if (!image || !imageBitmap) {
-        if (image) {
-            ::DeleteDC(image);
-        }
-        if (imageBitmap) {
-            ::DeleteObject(imageBitmap);
-        }
+    CScratchBitmapDC image(dst, width, height, false);
+    if (!image.IsReady()) {
         return FALSE;
     }
-    HGDIOBJ oldImage = ::SelectObject(image, imageBitmap);
     // A monochrome source turns white into the target's background colour
     // and black into its text colour.
-    ::BitBlt(image, 0, 0, width, height, src, srcX, srcY, SRCCOPY);
-    ::SetBkColor(image, kWhite);
-    ::SetTextColor(image, kBlack);
-    ::BitBlt(image, 0, 0, width, height, mask, maskX, maskY, kRopSourceAndNotMask);
+    ::BitBlt(image.Get(), 0, 0, width, height, src, srcX, srcY, SRCCOPY);
+    ::SetBkColor(image.Get(), kWhite);
+    ::SetTextColor(image.Get(), kBlack);
+    ::BitBlt(image.Get(), 0, 0, width, height, mask, maskX, maskY, kRopSourceAndNotMask);
 
     COLORREF oldBk = ::SetBkColor(dst, kWhite);
     COLORREF oldText = ::SetTextColor(dst, kBlack);
     BOOL ok = ::BitBlt(dst, x, y, width, height, mask, maskX, maskY, SRCAND);
-    ok = ::BitBlt(dst, x, y, width, height, image, 0, 0, SRCPAINT) && ok;
+    ok = ::BitBlt(dst, x, y, width, height, image.Get(), 0, 0, SRCPAINT) && ok;
     ::SetBkColor(dst, oldBk);
     ::SetTextColor(dst, oldText);
-
-    ::SelectObject(image, oldImage);
-    ::DeleteObject(imageBitmap);
-    ::DeleteDC(image);
     return ok;
 }
 
@@ -113,27 +137,15 @@ BOOL BlitTransparent(CDC* dst, int x, int y, int width, int height, CDC* src, in
         return FALSE;
     }
     HDC s = src->GetSafeHdc();
-    HDC mask = ::CreateCompatibleDC(s);
-    HBITMAP maskBitmap = ::CreateBitmap(width, height, 1, 1, nullptr);
-    if (!mask || !maskBitmap) {
-        if (mask) {
-            ::DeleteDC(mask);
-        }
-        if (maskBitmap) {
-            ::DeleteObject(maskBitmap);
-        }
+    CScratchBitmapDC mask(s, width, height, true);
+    if (!mask.IsReady()) {
         return FALSE;
     }
-    HGDIOBJ oldMask = ::SelectObject(mask, maskBitmap);
     // Colour to monochrome: pixels of the background colour become white.
     COLORREF oldBk = ::SetBkColor(s, key);
-    ::BitBlt(mask, 0, 0, width, height, s, srcX, srcY, SRCCOPY);
+    ::BitBlt(mask.Get(), 0, 0, width, height, s, srcX, srcY, SRCCOPY);
     ::SetBkColor(s, oldBk);
-    BOOL ok = CombineThroughMask(dst->GetSafeHdc(), x, y, width, height, s, srcX, srcY, mask, 0, 0);
-    ::SelectObject(mask, oldMask);
-    ::DeleteObject(maskBitmap);
-    ::DeleteDC(mask);
-    return ok;
+    return CombineThroughMask(dst->GetSafeHdc(), x, y, width, height, s, srcX, srcY, mask.Get(), 0, 0);
 }
 
 BOOL BlitTransparentBitmap(CDC* dst, int x, int y, int width, int height, CBitmap* bitmap, int, int, COLORREF key)
