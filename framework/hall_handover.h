@@ -40,6 +40,14 @@ struct HallHandOver {
     char WindowTitle[128] = {};
 };
 
+#ifdef _WIN32
+// The hall's window as the line names it (a 32-bit handle value).
+inline HWND HallWindowHandle(int32_t value)
+{
+    return reinterpret_cast<HWND>(static_cast<LONG_PTR>(value));
+}
+#endif
+
 // Reads the process's whole command line. Returns the number of fields
 // found (at most 30); out is set only when there are at least 9. A port of
 // 0 or none is defaultPort. A line in double quotes loses them; a line

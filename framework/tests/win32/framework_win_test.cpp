@@ -6,6 +6,7 @@
 #include "game_draw.h"
 #include "game_settings.h"
 #include "game_text.h"
+#include "hall_handover.h"
 #include "machine_id.h"
 #include "profile_store.h"
 #include "yat_util.h"
@@ -336,6 +337,24 @@ TEST(Sound, ResourcesOfTypeSound)
     EXPECT_EQ(nullptr, FindSoundResource(IDS_TEST_MISSING));
     EXPECT_FALSE(PlaySoundRes(IDS_TEST_MISSING)) << "a missing sound plays nothing";
     EXPECT_FALSE(PlaySoundResEx(IDS_TEST_MISSING, SND_SYNC));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(HallWindowHandle, NamesTheWindowOfTheLine)
+{
+    HWND window = CreateWindowExA(0, "STATIC", "hall", 0, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(nullptr, window);
+    CString line;
+    line.Format("23|h|501|%d|9|1001|12|2|0", static_cast<int>(reinterpret_cast<LONG_PTR>(window)));
+    HallHandOver h;
+    ASSERT_EQ(9, ParseHallHandOver(line, 31118, h));
+    EXPECT_EQ(window, HallWindowHandle(h.HallWindow));
+    EXPECT_TRUE(IsWindow(HallWindowHandle(h.HallWindow)));
+    DestroyWindow(window);
+    EXPECT_FALSE(IsWindow(HallWindowHandle(h.HallWindow)));
 }
 
 }  // namespace
