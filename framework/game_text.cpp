@@ -2,6 +2,7 @@
 
 #include <climits>
 #include <cstring>
+#include <string>
 
 int LeadingInt(const char* text)
 {
@@ -104,10 +105,9 @@ int NextColorValue(CString& current)
     int value = LeadingInt(current);
     int blank = current.Find(' ');
     if (blank >= 0) {
-        CString rest = current.Mid(blank + 1);
-        rest.TrimLeft();
-        rest.TrimRight();
-        current = rest;
+        std::string rest = current.Mid(blank + 1).str();
+        TrimBlanks(rest.data());
+        current = rest.c_str();
     }
     return value & 0xFF;
 }

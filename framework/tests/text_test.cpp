@@ -216,3 +216,13 @@ TEST(TileLayout, CoversTheRectangleOnceAndMatchesTheOriginGrid)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ParseColor, OnlyBlanksSeparate)
+{
+    // A tab is no separator: green and blue are read from the whole text again.
+    EXPECT_EQ(static_cast<COLORREF>(5 | (5 << 8) | (5 << 16)), ParseColor("5\t6\t7", 0));
+}
+
+}  // namespace
