@@ -1,6 +1,7 @@
 #include "game_requests.h"
 
 #include "game_text.h"
+#include "game_users.h"
 #include "yat_le.h"
 
 #include <cstring>
@@ -84,6 +85,18 @@ EnterGameRecord BuildEnterGameRecord(const GameUserInfo& own, const HallHandOver
     r.ParamE = room.ParamE;
     r.ParamF = room.ParamF;
     return r;
+}
+
+BOOL FillEnterRecord(const CGameUserTables& tables, const HallHandOver& h, const char* machineId, int enterParam,
+                     EnterGameRecord& record)
+{
+    memset(&record, 0, sizeof record);
+    const GameUserInfo* own = tables.FindUser(h.UserId);
+    if (!own) {
+        return FALSE;
+    }
+    record = BuildEnterGameRecord(*own, h, tables.GetRoom(), machineId, enterParam);
+    return TRUE;
 }
 
 LeaveTableRecord BuildLeaveTableRecord(int leaverId, int leaverChair, const HallHandOver& h, const char* machineId)

@@ -169,6 +169,11 @@ constexpr int TABLE_SNAPSHOT_SIZE = 2960;
 RequestIdentity MakeRequestIdentity(const HallHandOver& handOver);
 EnterGameRecord BuildEnterGameRecord(const GameUserInfo& own, const HallHandOver& handOver, const RoomInfo& room,
                                      const char* machineId, int enterParam);
+class CGameUserTables;
+// The enter record of the own user: FALSE with a zero record when the own
+// user's record is not in the tables.
+BOOL FillEnterRecord(const CGameUserTables& tables, const HallHandOver& handOver, const char* machineId, int enterParam,
+                     EnterGameRecord& record);
 LeaveTableRecord BuildLeaveTableRecord(int leaverId, int leaverChair, const HallHandOver& handOver,
                                        const char* machineId);
 IdentityRequest BuildIdentityRequest(const HallHandOver& handOver);

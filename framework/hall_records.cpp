@@ -53,7 +53,9 @@ int DecodeHallData(const uint8_t key[16], int length, uint8_t* out, const uint8_
     for (size_t i = 0; i < whole; i += HALL_BLOCK) {
         aes.DecryptBlock(in + i, out + i);
     }
-    memset(out + whole, 0, static_cast<size_t>(length) - whole);
+    if (static_cast<size_t>(length) > whole) {
+        memset(out + whole, 0, static_cast<size_t>(length) - whole);
+    }
     return 1;
 }
 

@@ -286,3 +286,28 @@ TEST(TableData, NeverWrittenPastTheBuffer)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(RequestRecords, EnterRecordNeedsTheOwnUser)
+{
+    CGameUserTables tables;
+    HallHandOver h = MakeHandOver(2, 1, 0);
+    EnterGameRecord r;
+    memset(&r, 0x77, sizeof r);
+    EXPECT_FALSE(FillEnterRecord(tables, h, kMachine, 0, r));
+    EXPECT_TRUE(ZeroFrom(r, 0)) << "the record stays zero";
+
+    GameUserInfo own = MakeUser(2, 1, 0);
+    own.Silver = 321;
+    std::vector<uint8_t> data = MakeStartData({MakeUser(1, 0, 0), own}, {});
+    ASSERT_TRUE(tables.StoreTableUsers(data.data(), data.size(), h));
+    ASSERT_TRUE(FillEnterRecord(tables, h, kMachine, 0, r));
+    EXPECT_EQ(2, r.UserId);
+    EXPECT_EQ(321, r.Silver);
+    EXPECT_EQ(0x4004, r.RoomOptions);
+    EXPECT_EQ(1, r.ParamA);
+    EXPECT_EQ(6, r.ParamF);
+}
+
+}  // namespace
