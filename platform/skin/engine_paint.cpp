@@ -235,7 +235,7 @@ void CSkinEngine::SetBackgroundDC(HWND window, HDC dc)
             ++it;
         }
     }
-    m_backdrops.emplace(window, Backdrop {copy, client.right, client.bottom});
+    m_backdrops.emplace(window, Backdrop{copy, client.right, client.bottom});
 }
 
 void CSkinEngine::SetDialogErase(HWND dialog, bool on)
@@ -363,7 +363,7 @@ void CSkinEngine::PaintButton(HWND button, HDC dc)
     HDC memory = CreateCompatibleDC(dc);
     HGDIOBJ old = SelectObject(memory, picture);
     TransparentBlt(dc, 0, 0, client.right, client.bottom, memory, frame.x, frame.y, frame.width, frame.height,
-        kKeyColour);
+                   kKeyColour);
     SelectObject(memory, old);
     DeleteDC(memory);
 }

@@ -136,9 +136,9 @@ def suit_icon(suit):
             inside = lambda dx, dy: ((dx + 3) ** 2 + (dy - 1) ** 2 <= 12 or (dx - 3) ** 2 + (dy - 1) ** 2 <= 12 or
                                      (dy <= 1 and abs(dx) <= 7 + (dy - 1) and dy >= -7) or
                                      (abs(dx) <= 1 and 1 <= dy <= 7) or (dy == 7 and abs(dx) <= 3))
-        else:  # club
-            inside = lambda dx, dy: (dx ** 2 + (dy + 3) ** 2 <= 10 or (dx + 3) ** 2 + (dy - 1) ** 2 <= 10 or
-                                     (dx - 3) ** 2 + (dy - 1) ** 2 <= 10 or (abs(dx) <= 1 and 0 <= dy <= 7) or
+        else:  # club: three leaves apart and a stem
+            inside = lambda dx, dy: (dx ** 2 + (dy + 4) ** 2 <= 9 or (dx + 4) ** 2 + (dy - 1) ** 2 <= 9 or
+                                     (dx - 4) ** 2 + (dy - 1) ** 2 <= 9 or (abs(dx) <= 1 and -2 <= dy <= 7) or
                                      (dy == 7 and abs(dx) <= 3))
         for y in range(cy - 9, cy + 10):
             for x in range(cx - 9, cx + 10):

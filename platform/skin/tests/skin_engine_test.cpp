@@ -50,8 +50,8 @@ protected:
 
 struct Exports {
     std::string dllName;
-    std::set<DWORD> ordinals;               // entries with code
-    std::map<std::string, DWORD> names;     // name -> ordinal
+    std::set<DWORD> ordinals;            // entries with code
+    std::map<std::string, DWORD> names;  // name -> ordinal
 };
 
 // Reads the export directory of a loaded module.
@@ -85,7 +85,7 @@ TEST_F(SkinEngineTest, ExportsExactlyTheListedEntries)
 {
     Exports exports = ReadExports(m_engine.Module());
     EXPECT_EQ(exports.dllName, "qmSkin.dll");
-    EXPECT_EQ(exports.ordinals, (std::set<DWORD> {2, 3, 5, 12, 37, 39, 40, 41, 42}));
+    EXPECT_EQ(exports.ordinals, (std::set<DWORD>{2, 3, 5, 12, 37, 39, 40, 41, 42}));
     std::map<std::string, DWORD> expected = {
         {"skinppGetBitmapRes", 40}, {"skinppSetBackgroundDC", 41}, {"skinppSetDialogEraseBkgnd", 42}};
     EXPECT_EQ(exports.names, expected);
@@ -130,11 +130,22 @@ TEST_F(SkinEngineTest, ShippedSkinLoadsAndItsSettingsReadBack)
     CSkinIni ini;
     ASSERT_TRUE(ini.Parse(text)) << ini.Error();
 
-    const std::pair<const char*, const char*> keys[] = {{"SKIN", "Name"}, {"DLGBAR", "BTNWidth"},
-        {"DLGBAR", "BTNHeight"}, {"DLGBAR", "BTNTopOffset"}, {"DLGBAR", "BTNInterval"}, {"DLGBAR", "AdvertLeft"},
-        {"SPLITTER", "VerWidth"}, {"SPLITTER", "HorHeight"}, {"FRAMECOLOR", "LeftOut"}, {"FRAMECOLOR", "RightIn"},
-        {"CommColors", "TableColor"}, {"CommColors", "WaitBarfg"}, {"CommColors", "WaitBarbg"},
-        {"BitmapResource", "CommDlgBK"}, {"BitmapResource", "TableCloth"}, {"PushButtons", "1051"}};
+    const std::pair<const char*, const char*> keys[] = {{"SKIN", "Name"},
+                                                        {"DLGBAR", "BTNWidth"},
+                                                        {"DLGBAR", "BTNHeight"},
+                                                        {"DLGBAR", "BTNTopOffset"},
+                                                        {"DLGBAR", "BTNInterval"},
+                                                        {"DLGBAR", "AdvertLeft"},
+                                                        {"SPLITTER", "VerWidth"},
+                                                        {"SPLITTER", "HorHeight"},
+                                                        {"FRAMECOLOR", "LeftOut"},
+                                                        {"FRAMECOLOR", "RightIn"},
+                                                        {"CommColors", "TableColor"},
+                                                        {"CommColors", "WaitBarfg"},
+                                                        {"CommColors", "WaitBarbg"},
+                                                        {"BitmapResource", "CommDlgBK"},
+                                                        {"BitmapResource", "TableCloth"},
+                                                        {"PushButtons", "1051"}};
     for (const auto& [section, key] : keys) {
         char value[260] = {};
         GetPrivateProfileStringA(section, key, "<none>", value, sizeof(value), path.c_str());
@@ -155,10 +166,11 @@ TEST_F(SkinEngineTest, ShippedSkinHasEveryPictureTheClientAsksFor)
         int height;
     };
     const Case cases[] = {
-        {"num1", 182, 20}, {"num2", 182, 20}, {"num3", 182, 20}, {"bmpZhuangXian", 126, 29},
-        {"bmpHZhuang", 229, 24}, {"bmpHXian", 229, 24}, {"bmpSZhuang", 24, 229}, {"bmpSXian", 24, 229},
-        {"SplitterVerBK", 8, 0}, {"SplitterHorBK", 0, 6}, {"OperateBK", 0, 0}, {"CornerRightTop", 0, 0},
-        {"Operate2BK", 0, 0}, {"TableCloth", 0, 0}, {"TableCloth1", 0, 0},
+        {"num1", 182, 20},           {"num2", 182, 20},           {"num3", 182, 20},
+        {"bmpZhuangXian", 126, 29},  {"bmpHZhuang", 229, 24},     {"bmpHXian", 229, 24},
+        {"bmpSZhuang", 24, 229},     {"bmpSXian", 24, 229},       {"SplitterVerBK", 8, 0},
+        {"SplitterHorBK", 0, 6},     {"OperateBK", 0, 0},         {"CornerRightTop", 0, 0},
+        {"Operate2BK", 0, 0},        {"TableCloth", 0, 0},        {"TableCloth1", 0, 0},
         {"CardBack_Small0", 68, 50}, {"CardBack_Small1", 50, 68}, {"CardBack_Small2", 68, 50},
         {"CardBack_Small3", 50, 68}, {"CardBack_Large0", 71, 96}, {"CardBack_Large1", 71, 96},
         {"CardBack_Large2", 71, 96}, {"CardBack_Large3", 71, 96}, {"CommDlgBK", 0, 0},
@@ -178,8 +190,7 @@ TEST_F(SkinEngineTest, ShippedSkinHasEveryPictureTheClientAsksFor)
 
 TEST_F(SkinEngineTest, BitmapsAreTheEnginesUntilUnload)
 {
-    ASSERT_EQ(m_engine.LoadSkin(FixtureSkin("owned", "[BitmapResource]\nCloth=cloth.bmp\n").c_str(), 1),
-        kSkinLoaded);
+    ASSERT_EQ(m_engine.LoadSkin(FixtureSkin("owned", "[BitmapResource]\nCloth=cloth.bmp\n").c_str(), 1), kSkinLoaded);
     HBITMAP cloth = m_engine.GetBitmapRes("Cloth");
     ASSERT_NE(cloth, nullptr);
     EXPECT_EQ(Width(cloth), 3);
@@ -239,8 +250,7 @@ TEST_F(SkinEngineTest, BrokenSkinsFailClearlyAndLoadNothing)
 
 TEST_F(SkinEngineTest, FailedSwitchKeepsTheCurrentSkin)
 {
-    ASSERT_EQ(m_engine.LoadSkin(FixtureSkin("kept", "[BitmapResource]\nCloth=cloth.bmp\n").c_str(), 1),
-        kSkinLoaded);
+    ASSERT_EQ(m_engine.LoadSkin(FixtureSkin("kept", "[BitmapResource]\nCloth=cloth.bmp\n").c_str(), 1), kSkinLoaded);
     HBITMAP cloth = m_engine.GetBitmapRes("Cloth");
     ASSERT_NE(cloth, nullptr);
     std::string broken = FixtureSkin("broken", "[BitmapResource]\nbroken\n");
@@ -250,9 +260,9 @@ TEST_F(SkinEngineTest, FailedSwitchKeepsTheCurrentSkin)
 
 TEST_F(SkinEngineTest, MissingOrUnreadablePicturesGiveNull)
 {
-    std::string ini = FixtureSkin("pictures",
-        "[BitmapResource]\nCloth=cloth.bmp\nGone=gone.bmp\nText=notes.bmp\nEmpty=\nUp=..\\cloth.bmp\n"
-        "Deep=sub\\cloth.bmp\nDrive=C:cloth.bmp\n");
+    std::string ini = FixtureSkin(
+        "pictures", "[BitmapResource]\nCloth=cloth.bmp\nGone=gone.bmp\nText=notes.bmp\nEmpty=\nUp=..\\cloth.bmp\n"
+                    "Deep=sub\\cloth.bmp\nDrive=C:cloth.bmp\n");
     std::string folder = ini.substr(0, ini.size() - 8);
     ASSERT_TRUE(WriteText(folder + "notes.bmp", "not a picture"));
     CreateDirectoryA((folder + "sub").c_str(), nullptr);

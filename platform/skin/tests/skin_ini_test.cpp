@@ -94,10 +94,18 @@ TEST(SkinIni, IntegersAsProfileIntegers)
         int expected;
     };
     const Case cases[] = {
-        {"12", 12}, {"-7", -7}, {"+3", 3}, {"12px", 12}, {"0", 0},
-        {"x12", 99}, {"", 99}, {"-", 99},
-        {"99999999999999999999", INT_MAX}, {"-99999999999999999999", INT_MIN},
-        {"2147483647", INT_MAX}, {"-2147483648", INT_MIN},
+        {"12", 12},
+        {"-7", -7},
+        {"+3", 3},
+        {"12px", 12},
+        {"0", 0},
+        {"x12", 99},
+        {"", 99},
+        {"-", 99},
+        {"99999999999999999999", INT_MAX},
+        {"-99999999999999999999", INT_MIN},
+        {"2147483647", INT_MAX},
+        {"-2147483648", INT_MIN},
     };
     for (const Case& c : cases) {
         CSkinIni ini = Parsed(std::string("[A]\nk=") + c.value + "\n");
@@ -114,18 +122,10 @@ TEST(SkinIni, ColoursAreThreeNumbersSeparatedByBlanks)
         unsigned expected;
     };
     const Case cases[] = {
-        {"10 20 30", 0x1E140A},
-        {"  10 20 30  ", 0x1E140A},
-        {"10\t20   30", 0x1E140A},
-        {"0 64 0", 0x004000},
-        {"255 255 255", 0xFFFFFF},
-        {"", fallback},
-        {"10 20", fallback},
-        {"10 20 30 40", fallback},
-        {"10,20,30", fallback},
-        {"256 0 0", fallback},
-        {"-1 0 0", fallback},
-        {"a b c", fallback},
+        {"10 20 30", 0x1E140A}, {"  10 20 30  ", 0x1E140A}, {"10\t20   30", 0x1E140A},
+        {"0 64 0", 0x004000},   {"255 255 255", 0xFFFFFF},  {"", fallback},
+        {"10 20", fallback},    {"10 20 30 40", fallback},  {"10,20,30", fallback},
+        {"256 0 0", fallback},  {"-1 0 0", fallback},       {"a b c", fallback},
     };
     for (const Case& c : cases) {
         CSkinIni ini = Parsed(std::string("[C]\nk=") + c.value + "\n");
@@ -151,16 +151,12 @@ TEST(SkinRules, ButtonStatePrecedence)
         SkinButtonState expected;
     };
     const Case cases[] = {
-        {true, false, false, SkinButtonState::Normal},
-        {true, false, true, SkinButtonState::Hot},
-        {true, true, false, SkinButtonState::Pressed},
-        {true, true, true, SkinButtonState::Pressed},
-        {false, true, true, SkinButtonState::Disabled},
-        {false, false, false, SkinButtonState::Disabled},
+        {true, false, false, SkinButtonState::Normal},  {true, false, true, SkinButtonState::Hot},
+        {true, true, false, SkinButtonState::Pressed},  {true, true, true, SkinButtonState::Pressed},
+        {false, true, true, SkinButtonState::Disabled}, {false, false, false, SkinButtonState::Disabled},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(ChooseButtonState(c.enabled, c.pushed, c.hot), c.expected)
-            << c.enabled << c.pushed << c.hot;
+        EXPECT_EQ(ChooseButtonState(c.enabled, c.pushed, c.hot), c.expected) << c.enabled << c.pushed << c.hot;
     }
 }
 
@@ -198,8 +194,8 @@ TEST(SkinRules, PictureNamesStayInTheSkinFolder)
     EXPECT_TRUE(IsSkinFileName("..bmp"));
     // GBK characters whose trail byte is '\\' (U+8868, 95 5C) or '|' are names, not paths.
     EXPECT_TRUE(IsSkinFileName("\x95\x5C.bmp"));
-    for (const char* bad : {"", ".", "..", "..\\x.bmp", "sub/x.bmp", "C:x.bmp", "\\\\host\\share\\x.bmp",
-             "C:\\Windows\\x.bmp"}) {
+    for (const char* bad :
+         {"", ".", "..", "..\\x.bmp", "sub/x.bmp", "C:x.bmp", "\\\\host\\share\\x.bmp", "C:\\Windows\\x.bmp"}) {
         EXPECT_FALSE(IsSkinFileName(bad)) << bad;
     }
 }
@@ -224,11 +220,32 @@ TEST(ShippedSkin, NamesEveryPictureTheClientAsksFor)
     text << file.rdbuf();
     CSkinIni ini = Parsed(text.str());
     EXPECT_EQ(ini.Get("SKIN", "Name"), "\xB4\xE4\xC2\xCC\xC5\xC6\xD7\xC0");  // 翠绿牌桌
-    const char* keys[] = {"num1", "num2", "num3", "bmpZhuangXian", "bmpHZhuang", "bmpHXian", "bmpSZhuang",
-        "bmpSXian", "SplitterVerBK", "SplitterHorBK", "OperateBK", "CornerRightTop", "Operate2BK", "TableCloth",
-        "TableCloth1", "CardBack_Small0", "CardBack_Small1", "CardBack_Small2", "CardBack_Small3",
-        "CardBack_Large0", "CardBack_Large1", "CardBack_Large2", "CardBack_Large3", "CommDlgBK", "DialogBK",
-        "Button"};
+    const char* keys[] = {"num1",
+                          "num2",
+                          "num3",
+                          "bmpZhuangXian",
+                          "bmpHZhuang",
+                          "bmpHXian",
+                          "bmpSZhuang",
+                          "bmpSXian",
+                          "SplitterVerBK",
+                          "SplitterHorBK",
+                          "OperateBK",
+                          "CornerRightTop",
+                          "Operate2BK",
+                          "TableCloth",
+                          "TableCloth1",
+                          "CardBack_Small0",
+                          "CardBack_Small1",
+                          "CardBack_Small2",
+                          "CardBack_Small3",
+                          "CardBack_Large0",
+                          "CardBack_Large1",
+                          "CardBack_Large2",
+                          "CardBack_Large3",
+                          "CommDlgBK",
+                          "DialogBK",
+                          "Button"};
     for (const char* key : keys) {
         std::string name = ini.Get("BitmapResource", key);
         EXPECT_TRUE(IsSkinFileName(name)) << key;

@@ -67,8 +67,8 @@ protected:
         EXPECT_TRUE(WriteButtonStrip(folder + "mapped.bmp", kFrameW, kFrameH, kMapped));
         EXPECT_TRUE(WriteBmp(folder + "dialog.bmp", 2, 2, [](int x, int y) { return kTile[y * 2 + x]; }));
         EXPECT_TRUE(WriteText(folder + "skin.ini",
-            "[BitmapResource]\nButton=button.bmp\nMapped=mapped.bmp\nDialogBK=dialog.bmp\n"
-            "[PushButtons]\n1051=Mapped\n"));
+                              "[BitmapResource]\nButton=button.bmp\nMapped=mapped.bmp\nDialogBK=dialog.bmp\n"
+                              "[PushButtons]\n1051=Mapped\n"));
         return folder + "skin.ini";
     }
     std::string FixtureSkin(const char* name)
@@ -79,15 +79,16 @@ protected:
 
     HWND Parent(int width = 240, int height = 120)
     {
-        HWND window = CreateWindowExA(0, "SkinPaintParent", "", WS_POPUP | WS_VISIBLE, 30, 30, width, height,
-            nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+        HWND window = CreateWindowExA(0, "SkinPaintParent", "", WS_POPUP | WS_VISIBLE, 30, 30, width, height, nullptr,
+                                      nullptr, GetModuleHandleA(nullptr), nullptr);
         m_windows.push_back(window);
         return window;
     }
     HWND Button(HWND parent, int id, const char* text, int x, int y, DWORD style = BS_PUSHBUTTON)
     {
-        HWND button = CreateWindowExA(0, "BUTTON", text, WS_CHILD | WS_VISIBLE | style, x, y, kFrameW, kFrameH,
-            parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleA(nullptr), nullptr);
+        HWND button =
+            CreateWindowExA(0, "BUTTON", text, WS_CHILD | WS_VISIBLE | style, x, y, kFrameW, kFrameH, parent,
+                            reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleA(nullptr), nullptr);
         m_windows.push_back(button);
         return button;
     }
@@ -276,14 +277,15 @@ TEST_F(SkinPaintTest, ShippedSkinScreenshot)
         int id, x, y, w, h;
     };
     const Place places[] = {
-        {1046, 10, 10, 64, 28}, {1048, 84, 10, 64, 28}, {1047, 158, 10, 64, 28},
-        {1051, 10, 50, 40, 32}, {1052, 56, 50, 40, 32}, {1053, 102, 50, 40, 32}, {1054, 148, 50, 40, 32},
-        {1001, 10, 96, 48, 40}, {1002, 66, 96, 48, 40}, {1003, 122, 96, 48, 40}, {1004, 178, 96, 48, 40},
+        {1046, 10, 10, 64, 28}, {1048, 84, 10, 64, 28},  {1047, 158, 10, 64, 28}, {1051, 10, 50, 40, 32},
+        {1052, 56, 50, 40, 32}, {1053, 102, 50, 40, 32}, {1054, 148, 50, 40, 32}, {1001, 10, 96, 48, 40},
+        {1002, 66, 96, 48, 40}, {1003, 122, 96, 48, 40}, {1004, 178, 96, 48, 40},
     };
     std::vector<HWND> buttons;
     for (const Place& p : places) {
-        HWND b = CreateWindowExA(0, "BUTTON", "", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, p.x, p.y, p.w, p.h, parent,
-            reinterpret_cast<HMENU>(static_cast<INT_PTR>(p.id)), GetModuleHandleA(nullptr), nullptr);
+        HWND b =
+            CreateWindowExA(0, "BUTTON", "", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, p.x, p.y, p.w, p.h, parent,
+                            reinterpret_cast<HMENU>(static_cast<INT_PTR>(p.id)), GetModuleHandleA(nullptr), nullptr);
         m_windows.push_back(b);
         buttons.push_back(b);
     }

@@ -46,9 +46,8 @@ bool WriteBmp(const std::string& path, int width, int height, const std::functio
 
 bool WriteButtonStrip(const std::string& path, int frameWidth, int height, const COLORREF (&colours)[4])
 {
-    return WriteBmp(path, frameWidth * 4, height, [&](int x, int y) {
-        return (x % frameWidth == 0 && y == 0) ? kKey : colours[x / frameWidth];
-    });
+    return WriteBmp(path, frameWidth * 4, height,
+                    [&](int x, int y) { return (x % frameWidth == 0 && y == 0) ? kKey : colours[x / frameWidth]; });
 }
 
 bool WriteText(const std::string& path, const std::string& text)

@@ -8,14 +8,14 @@
 #include "mfc/winsys.h"
 
 // The engine's entries. Every one is __stdcall.
-typedef int(WINAPI* SkinLoadProc)(LPCSTR iniPath, int flags);          // ordinal 3
-typedef void(WINAPI* SkinUnloadProc)();                                 // ordinal 2
-typedef int(WINAPI* SkinSwitchProc)(LPCSTR iniPath, int flags);        // ordinal 5
-typedef BOOL(WINAPI* SkinAttachProc)(HWND window, int flags);           // ordinal 12
-typedef BOOL(WINAPI* SkinSetNoSkinProc)(HWND window, int skinned);      // ordinal 37
-typedef void(WINAPI* SkinBeforeHideProc)(HWND window);                  // ordinal 39
-typedef HBITMAP(WINAPI* SkinGetBitmapResProc)(LPCSTR key);              // by name
-typedef void(WINAPI* SkinSetBackgroundDCProc)(HWND window, HDC dc);     // by name
+typedef int(WINAPI* SkinLoadProc)(LPCSTR iniPath, int flags);             // ordinal 3
+typedef void(WINAPI* SkinUnloadProc)();                                   // ordinal 2
+typedef int(WINAPI* SkinSwitchProc)(LPCSTR iniPath, int flags);           // ordinal 5
+typedef BOOL(WINAPI* SkinAttachProc)(HWND window, int flags);             // ordinal 12
+typedef BOOL(WINAPI* SkinSetNoSkinProc)(HWND window, int skinned);        // ordinal 37
+typedef void(WINAPI* SkinBeforeHideProc)(HWND window);                    // ordinal 39
+typedef HBITMAP(WINAPI* SkinGetBitmapResProc)(LPCSTR key);                // by name
+typedef void(WINAPI* SkinSetBackgroundDCProc)(HWND window, HDC dc);       // by name
 typedef void(WINAPI* SkinSetDialogEraseBkgndProc)(HWND dialog, BOOL on);  // by name
 
 constexpr WORD kSkinOrdinalUnload = 2;
