@@ -41,6 +41,10 @@ public:
     void PaintButton(HWND button, HDC dc);
     void RepaintButtonNow(HWND button);
     void SetHot(HWND button, bool hot);
+    // A click of the skin's menu button ([SkinMenu] Button, a control id)
+    // asks the attached window above it for the skin menu: WM_SKIN_MENU,
+    // wParam the button's rectangle relative to that window's top-left.
+    void OnButtonClicked(HWND button);
     bool PaintDialogBackground(HWND dialog, HDC dc);
     void Forget(HWND window);
 

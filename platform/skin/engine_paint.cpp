@@ -6,6 +6,7 @@
 #include "engine.h"
 
 #include "skin/skin_engine.h"
+#include "yat_messages.h"
 
 namespace {
 
@@ -55,15 +56,25 @@ LRESULT CALLBACK ButtonProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
             engine.SetHot(window, false);
             engine.RepaintButtonNow(window);
             break;
+        case WM_LBUTTONUP:
+        case WM_KEYUP: {
+            // A release that ends a press is a click.
+            bool pushed = (SendMessageA(window, BM_GETSTATE, 0, 0) & BST_PUSHED) != 0;
+            bool click = pushed && (message == WM_LBUTTONUP || wParam == VK_SPACE);
+            LRESULT result = DefSubclassProc(window, message, wParam, lParam);
+            engine.RepaintButtonNow(window);
+            if (click && IsWindow(window)) {
+                engine.OnButtonClicked(window);
+            }
+            return result;
+        }
         // The stock button draws its new state at once, outside WM_PAINT,
         // for these: paint over it.
         case BM_SETSTATE:
         case BM_SETSTYLE:
         case WM_LBUTTONDOWN:
         case WM_LBUTTONDBLCLK:
-        case WM_LBUTTONUP:
         case WM_KEYDOWN:
-        case WM_KEYUP:
         case WM_SETFOCUS:
         case WM_KILLFOCUS:
         case WM_ENABLE:
@@ -306,6 +317,36 @@ void CSkinEngine::SetHot(HWND button, bool hot)
     } else if (!hot && m_hot == button) {
         m_hot = nullptr;
     }
+}
+
+void CSkinEngine::OnButtonClicked(HWND button)
+{
+    HWND target = nullptr;
+    {
+        CLock lock(m_lock);
+        if (!m_skin || !IsSkinnedButton(button)) {
+            return;
+        }
+        int id = m_skin->ini.GetInt("SkinMenu", "Button", 0);
+        if (id == 0 || GetDlgCtrlID(button) != id) {
+            return;
+        }
+        for (HWND window = GetParent(button); window != nullptr; window = GetParent(window)) {
+            if (m_attached.count(window) != 0) {
+                target = window;
+            }
+        }
+    }
+    if (target == nullptr) {
+        return;
+    }
+    RECT rect;
+    RECT frame;
+    GetWindowRect(button, &rect);
+    GetWindowRect(target, &frame);
+    OffsetRect(&rect, -frame.left, -frame.top);
+    // Sent, not posted: the rectangle lives on this stack.
+    SendMessageA(target, WM_SKIN_MENU, reinterpret_cast<WPARAM>(&rect), 0);
 }
 
 void CSkinEngine::RepaintButtonNow(HWND button)

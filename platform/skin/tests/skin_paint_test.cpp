@@ -4,6 +4,7 @@
 // dialog background, and a screenshot of the shipped skin's buttons.
 #include "skin_test_support.h"
 #include "test_scratch.h"
+#include "yat_messages.h"
 #include "yat_wincapture.h"
 
 #include <gtest/gtest.h>
@@ -29,10 +30,17 @@ HBRUSH ParentBrush()
     return brush;
 }
 
+// The skin menu requests the parent received, with their rectangles.
+std::vector<RECT> g_skinMenuRequests;
+
 LRESULT CALLBACK ParentProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message == WM_CTLCOLORBTN) {
         return reinterpret_cast<LRESULT>(ParentBrush());
+    }
+    if (message == WM_SKIN_MENU) {
+        g_skinMenuRequests.push_back(*reinterpret_cast<const RECT*>(wParam));
+        return 0;
     }
     return DefWindowProcA(window, message, wParam, lParam);
 }
@@ -68,7 +76,7 @@ protected:
         EXPECT_TRUE(WriteBmp(folder + "dialog.bmp", 2, 2, [](int x, int y) { return kTile[y * 2 + x]; }));
         EXPECT_TRUE(WriteText(folder + "skin.ini",
                               "[BitmapResource]\nButton=button.bmp\nMapped=mapped.bmp\nDialogBK=dialog.bmp\n"
-                              "[PushButtons]\n1051=Mapped\n"));
+                              "[PushButtons]\n1051=Mapped\n[SkinMenu]\nButton=1090\n"));
         return folder + "skin.ini";
     }
     std::string FixtureSkin(const char* name)
@@ -163,6 +171,38 @@ TEST_F(SkinPaintTest, WhichButtonsAreSkinned)
     EXPECT_NE(Print(plain).centre, kNormal);
     SetWindowTextA(plain, "");
     EXPECT_EQ(Print(plain).centre, kNormal);
+}
+
+TEST_F(SkinPaintTest, SkinMenuButtonAsksTheAttachedWindowForTheMenu)
+{
+    ASSERT_EQ(m_engine.LoadSkin(FixtureSkin("menu").c_str(), 1), kSkinLoaded);
+    HWND frame = Parent();
+    HWND menu = Button(frame, 1090, "", 100, 30);
+    HWND other = Button(frame, 1046, "", 10, 30);
+    ASSERT_TRUE(m_engine.AttachWindow(frame, 128));
+    g_skinMenuRequests.clear();
+    auto click = [](HWND button) {
+        SendMessageA(button, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+        SendMessageA(button, WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+    };
+    click(other);
+    EXPECT_TRUE(g_skinMenuRequests.empty());
+    click(menu);
+    ASSERT_EQ(g_skinMenuRequests.size(), 1u);
+    const RECT& rect = g_skinMenuRequests[0];
+    EXPECT_EQ(rect.left, 100);
+    EXPECT_EQ(rect.top, 30);
+    EXPECT_EQ(rect.bottom, 30 + kFrameH) << "the bottom, relative to the frame's top";
+    // The space bar clicks too; a release without a press does not.
+    SendMessageA(menu, WM_KEYDOWN, VK_SPACE, 0);
+    SendMessageA(menu, WM_KEYUP, VK_SPACE, 0);
+    EXPECT_EQ(g_skinMenuRequests.size(), 2u);
+    SendMessageA(menu, WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+    EXPECT_EQ(g_skinMenuRequests.size(), 2u);
+    // Left unskinned, it is an ordinary button.
+    m_engine.SetNoSkin(menu, 0);
+    click(menu);
+    EXPECT_EQ(g_skinMenuRequests.size(), 2u);
 }
 
 TEST_F(SkinPaintTest, OrdinalThirtySevenLeavesAButtonUnskinned)
