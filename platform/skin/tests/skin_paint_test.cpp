@@ -114,16 +114,24 @@ protected:
         return {canvas.Pixel(kFrameW / 2, kFrameH / 2), canvas.Pixel(0, 0)};
     }
 
+    // The fixture skin loaded and one captionless button 1046 at (10, 10)
+    // on an attached parent.
+    HWND SkinnedButton(const char* skin)
+    {
+        EXPECT_EQ(m_engine.LoadSkin(FixtureSkin(skin).c_str(), 1), kSkinLoaded);
+        HWND parent = Parent();
+        HWND button = Button(parent, 1046, "", 10, 10);
+        EXPECT_TRUE(m_engine.AttachWindow(parent, 128));
+        return button;
+    }
+
     CSkinEngineBinding m_engine;
     std::vector<HWND> m_windows;
 };
 
 TEST_F(SkinPaintTest, CaptionlessPushButtonShowsTheFrameOfItsState)
 {
-    ASSERT_EQ(m_engine.LoadSkin(FixtureSkin("states").c_str(), 1), kSkinLoaded);
-    HWND parent = Parent();
-    HWND button = Button(parent, 1046, "", 10, 10);
-    ASSERT_TRUE(m_engine.AttachWindow(parent, 128));
+    HWND button = SkinnedButton("states");
 
     EXPECT_EQ(Print(button).centre, kNormal);
     EXPECT_EQ(Print(button).key, kParentBrush) << "the key colour shows the parent's button brush";
@@ -245,10 +253,7 @@ TEST_F(SkinPaintTest, KeyColourShowsTheParentsBackgroundPicture)
 
 TEST_F(SkinPaintTest, SwitchPaintsTheNewSkinAndUnloadGivesButtonsBack)
 {
-    ASSERT_EQ(m_engine.LoadSkin(FixtureSkin("before").c_str(), 1), kSkinLoaded);
-    HWND parent = Parent();
-    HWND button = Button(parent, 1046, "", 10, 10);
-    ASSERT_TRUE(m_engine.AttachWindow(parent, 128));
+    HWND button = SkinnedButton("before");
     ASSERT_EQ(Print(button).centre, kNormal);
     ASSERT_EQ(m_engine.SwitchSkin(FixtureSkin("after", kSecond).c_str(), 1), kSkinLoaded);
     EXPECT_EQ(Print(button).centre, kSecond[0]);
@@ -263,14 +268,11 @@ TEST_F(SkinPaintTest, SwitchPaintsTheNewSkinAndUnloadGivesButtonsBack)
 
 TEST_F(SkinPaintTest, FreeingTheDllWithoutUnloadUnskinsTheButtons)
 {
-    ASSERT_EQ(m_engine.LoadSkin(FixtureSkin("freed").c_str(), 1), kSkinLoaded);
-    HWND parent = Parent();
-    HWND button = Button(parent, 1046, "", 10, 10);
-    ASSERT_TRUE(m_engine.AttachWindow(parent, 128));
+    HWND button = SkinnedButton("freed");
     ASSERT_EQ(Print(button).centre, kNormal);
     m_engine.Release();
     EXPECT_NE(Print(button).centre, kNormal);
-    HWND later = Button(parent, 1047, "", 60, 10);  // no hook left behind either
+    HWND later = Button(GetParent(button), 1047, "", 60, 10);  // no hook left behind either
     EXPECT_NE(Print(later).centre, kNormal);
 }
 
