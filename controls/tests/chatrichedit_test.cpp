@@ -125,6 +125,13 @@ protected:
     void SetUp() override { MakeWindows(&m_host, &m_display, 360, 160); }
     void TearDown() override
     {
+        // Every test's window as it was left.
+        if (m_host.IsWindowVisible()) {
+            m_host.UpdateWindow();
+            YatPumpMessages(100);
+            YatSaveWindowShot(m_host, std::string("chat_") +
+                                          ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".png");
+        }
         m_display.DestroyWindow();
         m_host.DestroyWindow();
     }
@@ -265,6 +272,10 @@ TEST_F(ChatRichEdit, ALinkRunIsMarkedLookedUpAndReportsItsClick)
     FormatOf(4, 6, f);
     EXPECT_TRUE(f.dwEffects & CFE_LINK);
     FormatOf(6, 10, f);
+    EXPECT_FALSE(f.dwEffects & CFE_LINK);
+    FormatOf(14, 15, f);  // the blank between the two "dup" links
+    EXPECT_FALSE(f.dwEffects & CFE_LINK);
+    FormatOf(6, 7, f);
     EXPECT_FALSE(f.dwEffects & CFE_LINK);
 
     // A click on the link's first character (WM_LBUTTONDOWN/UP at its point).

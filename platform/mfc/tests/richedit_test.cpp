@@ -28,6 +28,10 @@ protected:
     }
     void TearDown() override
     {
+        m_edit.UpdateWindow();
+        YatPumpMessages(100);
+        YatSaveWindowShot(m_parent, std::string("mfc_richedit_") +
+                                        ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".png");
         m_edit.DestroyWindow();
         m_parent.DestroyWindow();
     }
