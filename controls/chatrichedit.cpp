@@ -5,6 +5,7 @@
 #include "richeditlibrary.h"
 
 #include "yat_util.h"
+#include "yatlog.h"
 
 #include <cstdio>
 #include <cstring>
@@ -161,7 +162,14 @@ BOOL CChatRichEdit::ParseMarkupTag(std::string_view tag, MarkupTag& record)
     limits.linksAllowed = m_linksAllowed != 0;
     ::ParseMarkupTag(tag, limits, record);
     if (record.hasPicture) {
-        return SUCCEEDED(InsertFacePicture(record.picture));
+        HRESULT hr = InsertFacePicture(record.picture);
+        if (FAILED(hr)) {
+            // No exception leaves the window procedure: the error goes to
+            // the log, and the caller stops the append.
+            YatLogPrintf("chat face %d not inserted: OLE error 0x%08lX", record.picture,
+                         static_cast<unsigned long>(hr));
+            return FALSE;
+        }
     }
     return TRUE;
 }
