@@ -31,7 +31,7 @@ CMenuTextParts SplitMenuText(const std::wstring& text)
 
 CMenuItemLayout::CMenuItemLayout(const CRect& r, int w, int h)
 {
-    dy = std::max(0, (r.bottom - r.top - h - 4) / 2);
+    dy = std::max(0, static_cast<int>(r.bottom - r.top - h - 4) / 2);
     margin = CRect(r.left, r.top, r.left + w + 5, r.bottom);
     imageBox = CRect(r.left + 1, r.top + dy + 1, r.left + w + 3, r.top + dy + h + 3);
     outerImageBox = CRect(r.left, r.top + dy, r.left + w + 4, r.top + dy + h + 4);
@@ -41,7 +41,7 @@ CMenuItemLayout::CMenuItemLayout(const CRect& r, int w, int h)
     flatCheckBox = CRect(r.left + 2, r.top + dy + 2, r.left + w + 2, r.top + dy + h + 3);
     classicCheckBox = CRect(r.left + 1, r.top + dy + 2, r.left + w + 1, r.top + dy + h + 2);
     classicBar = CRect(r.left + w + 5, r.top, r.right, r.bottom);
-    int middle = r.top + (r.bottom - r.top) / 2;
+    int middle = static_cast<int>(r.top + (r.bottom - r.top) / 2);
     flatSeparator = CRect(r.left + w + 9, middle, r.right, r.bottom);
     classicSeparator = CRect(r.left, middle, r.right, r.bottom);
 }

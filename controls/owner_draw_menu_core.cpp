@@ -225,6 +225,16 @@ BOOL COwnerDrawMenuCore::SetItemText(UINT item, const wchar_t* text, UINT flags)
     return TRUE;
 }
 
+void COwnerDrawMenuCore::SetBoldItem(UINT id)
+{
+    m_boldId = id;
+    for (const SubMenu& sub : m_subMenus) {
+        if (COwnerDrawMenuCore* level = sub.owned ? sub.owned.get() : ForeignSubMenu(sub.handle)) {
+            level->SetBoldItem(id);
+        }
+    }
+}
+
 void COwnerDrawMenuCore::AlignShortcuts(CMenuTextMeasurer& measurer)
 {
     int widest = 0;

@@ -59,7 +59,8 @@ public:
     BOOL RemoveItem(UINT item, UINT flags);
     // Only the record changes; the system item keeps its data.
     BOOL SetItemText(UINT item, const wchar_t* text, UINT flags);
-    void SetBoldItem(UINT id) { m_boldId = id; }
+    // The command drawn bold, in this level and its sub-menus.
+    void SetBoldItem(UINT id);
     UINT GetBoldItem() const { return m_boldId; }
     // The level holding the command and its position there (depth first, a
     // sub-menu before the items after it), or null with position -1.

@@ -556,6 +556,17 @@ TEST_F(MenuCoreTest, FindsDepthFirst)
     EXPECT_EQ(top.FindMenuOfCommand(static_cast<UINT>(nested->handle), &position), nullptr);
 }
 
+TEST_F(MenuCoreTest, TheBoldCommandHoldsInTheSubMenusToo)
+{
+    Load();
+    top.SetBoldItem(1911);
+    EXPECT_EQ(popup->GetBoldItem(), 1911u);
+    EXPECT_EQ(Sub(*popup, 4)->GetBoldItem(), 1911u);
+    popup->SetBoldItem(1901);
+    EXPECT_EQ(top.GetBoldItem(), 1911u);
+    EXPECT_EQ(Sub(*popup, 4)->GetBoldItem(), 1901u);
+}
+
 TEST_F(MenuCoreTest, DestroyingFreesItsOwnAndSparesOthers)
 {
     Load();
