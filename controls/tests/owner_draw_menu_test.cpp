@@ -442,6 +442,35 @@ TEST_F(OwnerDrawMenuTest, FlatItems)
     EXPECT_TRUE(plain.SameAs(hovered));
 }
 
+// A checked item whose menu item has a bitmap for its checked state shows a
+// dot instead of the tick, in both styles.
+TEST_F(OwnerDrawMenuTest, CheckBitmapGivesADot)
+{
+    for (bool classic : {false, true}) {
+        CTestMenu menu;
+        if (classic) {
+            menu.palette.menu = menu.palette.face;
+        }
+        Build(menu);
+        CBitmap mark;
+        ASSERT_TRUE(mark.CreateBitmap(13, 13, 1, 1, nullptr));
+        ASSERT_TRUE(::SetMenuItemBitmaps(menu, 12, MF_BYCOMMAND, nullptr, mark));
+        Canvas canvas(kWidth, 2 * kItem, RGB(1, 2, 3));
+        Draw(menu, 3, canvas.dc, CRect(0, 0, kWidth, kItem), ODS_CHECKED);          // dot
+        Draw(menu, 0, canvas.dc, CRect(0, kItem, kWidth, 2 * kItem), ODS_CHECKED);  // tick
+        const COLORREF text = menu.palette.menuText;
+        // The mark's origin: (box left + 5, box top + 4); a tick's starts one
+        // pixel further left in the classic style.
+        const int x = classic ? 1 + 5 : 2 + 5;
+        const int y = 2 + 4;
+        EXPECT_EQ(canvas.At(x + 3, y + 3), text) << classic;  // the dot's centre
+        EXPECT_NE(canvas.At(x + 6, y), text) << classic;      // no tick corner
+        const int tx = classic ? 1 + 4 : 2 + 5;
+        EXPECT_EQ(canvas.At(tx + 6, y + kItem), text) << classic;  // the tick's last column
+        canvas.Save(classic ? "controls_menu_marks_classic.png" : "controls_menu_marks_flat.png");
+    }
+}
+
 TEST_F(OwnerDrawMenuTest, BoldCommandIsDrawnBold)
 {
     CTestMenu menu;
