@@ -8,6 +8,7 @@
 #include "owner_draw_menu.h"
 
 #include "mfc/wnd.h"
+#include "yat_testcanvas.h"
 #include "yat_testimage.h"
 #include "yat_wincapture.h"
 
@@ -24,74 +25,13 @@ constexpr int kWidth = 200;
 constexpr int kItem = 19;  // the measured height with the 16 x 15 images
 const COLORREF kRed = RGB(255, 0, 0);
 
-// A top-down 32-bit DIB section in a memory DC.
-class Canvas {
+// The shared test canvas, with a CDC over its DC.
+class Canvas : public CTestCanvas {
 public:
-    Canvas(int width, int height, COLORREF fill) : m_width(width), m_height(height)
-    {
-        BITMAPINFO info{};
-        info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-        info.bmiHeader.biWidth = width;
-        info.bmiHeader.biHeight = -height;
-        info.bmiHeader.biPlanes = 1;
-        info.bmiHeader.biBitCount = 32;
-        info.bmiHeader.biCompression = BI_RGB;
-        void* bits = nullptr;
-        m_bitmap.Attach(::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
-        m_bits = static_cast<const uint32_t*>(bits);
-        dc.CreateCompatibleDC(nullptr);
-        m_old = dc.SelectObject(static_cast<HGDIOBJ>(m_bitmap));
-        dc.FillSolidRect(0, 0, width, height, fill);
-    }
-    ~Canvas() { dc.SelectObject(m_old); }
-
-    COLORREF At(int x, int y) const
-    {
-        ::GdiFlush();
-        uint32_t p = m_bits[y * m_width + x];
-        return RGB((p >> 16) & 0xff, (p >> 8) & 0xff, p & 0xff);
-    }
-    int Count(COLORREF color, const RECT& r) const
-    {
-        int n = 0;
-        for (int y = r.top; y < r.bottom; ++y) {
-            for (int x = r.left; x < r.right; ++x) {
-                n += At(x, y) == color;
-            }
-        }
-        return n;
-    }
-    bool SameAs(const Canvas& other) const
-    {
-        for (int y = 0; y < m_height; ++y) {
-            for (int x = 0; x < m_width; ++x) {
-                if (At(x, y) != other.At(x, y)) {
-                    return false;
-                }
-            }
-        }
-        return true;
-    }
-    void Save(const std::string& name) const
-    {
-        CTestImage image;
-        image.Create(m_width, m_height);
-        for (int y = 0; y < m_height; ++y) {
-            for (int x = 0; x < m_width; ++x) {
-                image.SetPixel(x, y, At(x, y));
-            }
-        }
-        image.WritePng(YatScreenshotPath(name));
-    }
+    Canvas(int width, int height, COLORREF fill) : CTestCanvas(width, height, fill) { dc.Attach(Dc()); }
+    ~Canvas() { dc.Detach(); }
 
     CDC dc;
-
-private:
-    int m_width;
-    int m_height;
-    CBitmap m_bitmap;
-    HGDIOBJ m_old = nullptr;
-    const uint32_t* m_bits = nullptr;
 };
 
 // The colours a test menu draws with: Windows XP's, where the face and the
@@ -432,7 +372,7 @@ TEST_F(OwnerDrawMenuTest, FlatItems)
     Draw(menu, 3, canvas.dc, CRect(0, 7 * kItem, kWidth, 7 * kItem + 24), ODS_CHECKED);
     EXPECT_EQ(canvas.At(2, 7 * kItem + 4), p.highlight);
     EXPECT_EQ(canvas.At(2, 7 * kItem + 3), p.face);
-    canvas.Save("controls_menu_flat_items.png");
+    canvas.SavePng("controls_menu_flat_items.png");
 
     // A disabled item under the mouse looks like one that is not.
     Canvas plain(kWidth, kItem, RGB(1, 2, 3));
@@ -467,7 +407,7 @@ TEST_F(OwnerDrawMenuTest, CheckBitmapGivesADot)
         EXPECT_NE(canvas.At(x + 6, y), text) << classic;      // no tick corner
         const int tx = classic ? 1 + 4 : 2 + 5;
         EXPECT_EQ(canvas.At(tx + 6, y + kItem), text) << classic;  // the tick's last column
-        canvas.Save(classic ? "controls_menu_marks_classic.png" : "controls_menu_marks_flat.png");
+        canvas.SavePng(classic ? "controls_menu_marks_classic.png" : "controls_menu_marks_flat.png");
     }
 }
 
@@ -483,7 +423,7 @@ TEST_F(OwnerDrawMenuTest, BoldCommandIsDrawnBold)
     // More ink: fewer pixels of the menu colour in the text column.
     const CRect text(25, 0, kWidth, kItem);
     EXPECT_LT(bold.Count(menu.palette.menu, text) + 20, regular.Count(menu.palette.menu, text));
-    bold.Save("controls_menu_bold_item.png");
+    bold.SavePng("controls_menu_bold_item.png");
 }
 
 // ---- the classic style
@@ -542,7 +482,7 @@ TEST_F(OwnerDrawMenuTest, ClassicItems)
     Draw(menu, 1, canvas.dc, row(6), 0);
     EXPECT_EQ(canvas.At(1, 6 * kItem + kItem / 2), ::GetSysColor(COLOR_BTNSHADOW));
     EXPECT_EQ(canvas.At(kWidth - 2, 6 * kItem + kItem / 2), ::GetSysColor(COLOR_BTNSHADOW));
-    canvas.Save("controls_menu_classic_items.png");
+    canvas.SavePng("controls_menu_classic_items.png");
 }
 
 TEST_F(OwnerDrawMenuTest, SystemColoursChooseTheStyle)
