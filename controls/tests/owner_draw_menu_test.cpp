@@ -525,7 +525,7 @@ public:
     int ticks = 0;
     void OnTimer(UINT_PTR)
     {
-        HWND menuWindow = ::FindWindowA("#32768", nullptr);
+        HWND menuWindow = YatFindThreadWindow("#32768");
         ++ticks;
         if (ticks <= downs + 1) {
             if (ticks > 1 && menuWindow) {
@@ -551,7 +551,7 @@ void Track(CMenu& popup, COwnerWnd& owner, const char* shotName, int downs)
     owner.downs = downs;
     owner.ticks = 0;
     owner.SetTimer(1, 150);
-    UINT chosen = popup.TrackPopupMenu(TPM_RETURNCMD | TPM_LEFTALIGN | TPM_RIGHTBUTTON, 30, 30, &owner);
+    UINT chosen = popup.TrackPopupMenu(TPM_RETURNCMD | TPM_LEFTALIGN | TPM_RIGHTBUTTON, 640, 420, &owner);
     owner.KillTimer(1);
     EXPECT_EQ(chosen, 0u);
 }

@@ -61,7 +61,7 @@ public:
     void OnTimer(UINT_PTR)
     {
         if (++ticks == 3) {
-            HWND menuWindow = ::FindWindowA("#32768", nullptr);
+            HWND menuWindow = YatFindThreadWindow("#32768");
             if (menuWindow) {
                 YatCaptureWindow(menuWindow, shot);
                 YatSaveWindowShot(menuWindow, "mfc_menu_owner_draw.png");
