@@ -545,15 +545,24 @@ BEGIN_MESSAGE_MAP(COwnerWnd, CWnd)
 ON_WM_TIMER()
 END_MESSAGE_MAP()
 
+// Another program's window taking the shared display's focus ends a menu
+// early: such a tracking (no picture taken) is tried again.
 void Track(CMenu& popup, COwnerWnd& owner, const char* shotName, int downs)
 {
     owner.shotName = shotName;
     owner.downs = downs;
-    owner.ticks = 0;
-    owner.SetTimer(1, 150);
-    UINT chosen = popup.TrackPopupMenu(TPM_RETURNCMD | TPM_LEFTALIGN | TPM_RIGHTBUTTON, 640, 420, &owner);
-    owner.KillTimer(1);
-    EXPECT_EQ(chosen, 0u);
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        owner.shot = CTestImage();
+        owner.ticks = 0;
+        owner.SetForegroundWindow();
+        owner.SetTimer(1, 150);
+        UINT chosen = popup.TrackPopupMenu(TPM_RETURNCMD | TPM_LEFTALIGN | TPM_RIGHTBUTTON, 640, 420, &owner);
+        owner.KillTimer(1);
+        EXPECT_EQ(chosen, 0u);
+        if (!owner.shot.IsEmpty()) {
+            return;
+        }
+    }
 }
 
 TEST_F(OwnerDrawMenuTest, TrackedMenusDrawTheirItems)

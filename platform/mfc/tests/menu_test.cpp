@@ -242,10 +242,17 @@ TEST_F(MenuTest, TrackedOwnerDrawItemsReachTheirMenu)
     }
     ASSERT_TRUE(menu.AppendMenu(MF_STRING, 310, "文字"));
 
-    owner.SetTimer(1, 150);
-    UINT chosen = menu.TrackPopupMenu(TPM_RETURNCMD | TPM_LEFTALIGN, 40, 40, &owner);
-    owner.KillTimer(1);
-    EXPECT_EQ(chosen, 0u);
+    // Another program's window taking the shared display's focus ends a menu
+    // early: such a tracking (no picture taken) is tried again.
+    for (int attempt = 0; attempt < 3 && owner.shot.IsEmpty(); ++attempt) {
+        calls.clear();
+        owner.ticks = 0;
+        owner.SetForegroundWindow();
+        owner.SetTimer(1, 150);
+        UINT chosen = menu.TrackPopupMenu(TPM_RETURNCMD | TPM_LEFTALIGN, 40, 40, &owner);
+        owner.KillTimer(1);
+        EXPECT_EQ(chosen, 0u);
+    }
 
     for (int i = 0; i < 3; ++i) {
         bool measured = false;
