@@ -3,6 +3,7 @@
 #include "hall_options.h"
 #include "hall_report.h"
 #include "hall_table.h"
+#include "hall_fixture.h"
 #include "memory_profile.h"
 
 #include <gtest/gtest.h>
@@ -85,18 +86,10 @@ TEST(HallOptionsTest, RefusesWhatTheLineCannotCarry)
 TEST(HallStartLineTest, TheClientsParserReadsWhatTheHallGave)
 {
     for (int lookerOn : {0, 1}) {
-        HallHandOver h;
-        h.GameId = 23;
-        strcpy(h.ServerHost, "10.0.0.1");
-        h.RoomId = 501;
+        HallHandOver h = MakeHandOver(1003, 2, lookerOn);
         h.HallWindow = 0x7ffe1234;
         h.HallValue = -9;
-        h.UserId = 1003;
-        h.TableId = 12;
-        h.Chair = 2;
-        h.LookerOn = lookerOn;
         h.ServerPort = 4321;
-        strcpy(h.WindowTitle, "升级测试");
         CString line = FormatHallStartLine(h);
         HallHandOver back;
         ASSERT_EQ(12, ParseHallHandOver(line, 31118, back)) << line.GetString();
