@@ -241,17 +241,7 @@ TEST(HallTableTest, StartDataAndSingleRecords)
 
 TEST(HallReportTest, OnlyExitReportsOfTheirSizeAreTaken)
 {
-    HallExitReport report;
-    memset(&report, 0, sizeof report);
-    report.Code = 0x5678;
-    report.UserId = 1003;
-    report.TableId = 12;
-    report.Chair = 2;
-    report.NeededMajor = 12;
-    report.NeededMinor = 1;
-    report.LookerOn = 1;
-    report.LostInGame = 1;
-    report.GameId = 23;
+    const HallExitReport report = BuildHallExitReport(0x5678, MakeHandOver(1003, 2, 1), 12, 1, 1);
     std::vector<uint8_t> big(sizeof report + 16);
     memcpy(big.data(), &report, sizeof report);
     const struct Case {
