@@ -401,4 +401,15 @@ TEST_F(HallRunTest, EndsWhenToldAndTheClientSeesTheHallGo)
     EXPECT_EQ(std::string::npos, run.Client["CLIENT.ReportSent"].find('1')) << "no report to a hall that is gone";
 }
 
+TEST_F(HallRunTest, EndsAtItsTimeOutWhileTheClientWaits)
+{
+    WriteClientIni({{"TEST", "Records", "1"}, {"TEST", "WaitSeconds", "20"}});
+    HallRun run = Run("--client \"" + m_client + "\" --timeout-seconds 1");
+    EXPECT_EQ(4u, run.ExitCode) << run.Log;
+    EXPECT_LOG(run, "time-out after 1 s");
+    EXPECT_LOG(run, "hall ends with 4");
+    EXPECT_EQ("0", run.Client["CLIENT.Records"]);
+    EXPECT_EQ("1", run.Client["CLIENT.HallGone"]);
+}
+
 }  // namespace
