@@ -80,7 +80,10 @@ public:
         HWND game = reinterpret_cast<HWND>(wParam);
         std::string line = Printf("WM_HALL_GAMEWINDOW window=%d table=%d", HandleValue(game), static_cast<int>(lParam));
         DWORD owner = 0;
-        if (!::IsWindow(game) || (::GetWindowThreadProcessId(game, &owner), owner != m_clientProcessId)) {
+        if (::IsWindow(game)) {
+            ::GetWindowThreadProcessId(game, &owner);
+        }
+        if (owner == 0 || owner != m_clientProcessId) {
             m_log.Write(line + ": dropped: not a window of the client");
             return 0;
         }
