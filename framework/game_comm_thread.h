@@ -95,6 +95,8 @@ public:
     BOOL PostHideText();
 
     BOOL InitInstance() override;
+    // Frees what is still queued for the thread (socket events, texts).
+    int ExitInstance() override;
 
     // Thread messages.
     void OnSetTarget(WPARAM wParam, LPARAM lParam);
@@ -117,6 +119,7 @@ private:
     CString m_skinPath;
     HWND volatile m_dialogWindow = nullptr;
     HANDLE m_ready = nullptr;
+    bool m_exiting = false;  // ExitInstance: events are freed, not relayed
 
     DECLARE_MESSAGE_MAP()
 };
