@@ -29,7 +29,8 @@ BOOL CGameConnection::SetupCodec(CProfileStore& profile, const char* appIniPath)
 
 BOOL CGameConnection::SetupCodec(const uint8_t key[16])
 {
-    return SetCodec(key, MESSAGE_KEY_BITS, CODEC_AES, 0) ? TRUE : FALSE;
+    memcpy(m_messageKey, key, sizeof m_messageKey);
+    return SetCodec(m_messageKey, MESSAGE_KEY_BITS, CODEC_AES, 0) ? TRUE : FALSE;
 }
 
 void CGameConnection::CloseConnection()

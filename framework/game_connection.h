@@ -93,6 +93,7 @@ public:
     const char* GetConnectedHost() const { return m_connectedHost; }
     const ProxySettings& GetProxySettings() const { return m_proxy; }
     DWORD GetNotifyThread() const { return m_notifyThreadId; }
+    const CProxyConnector& GetProxyConnector() const { return m_proxyConnector; }
 
 protected:
     // Socket events go out registered (WM_SOCKET_NOTIFY, header), so that
@@ -107,4 +108,6 @@ private:
     DWORD m_notifyThreadId = 0;
     CProxyConnector m_proxyConnector;
     CGameConnectionHost* m_host = nullptr;
+    // The socket keeps a pointer to the key, so the key lives here.
+    uint8_t m_messageKey[16] = {};
 };
