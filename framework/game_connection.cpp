@@ -110,6 +110,8 @@ BOOL CGameConnection::SendRequest(CString& errorText, int type, int& length, con
             code = RC_TIMEOUT;
             errorText = kTextTimedOut;
         } else {
+            // A code of failure, so that no caller reads an earlier success.
+            code = RC_FAILED;
             errorText = kTextSendFailed;
         }
         return FALSE;

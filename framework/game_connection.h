@@ -62,7 +62,8 @@ public:
     void ReadProxySettings(CProfileStore& profile, const char* iniPath);
     // The request contract: FALSE with code 1031 on a dead connection (no
     // send), FALSE with 1030 when no reply came in time, FALSE with the send
-    // text when the send failed; TRUE otherwise whatever the reply's code.
+    // text and code 1010 when the send failed; TRUE otherwise whatever the
+    // reply's code.
     // The reply body (new[]) belongs to the caller. Without wait: TRUE with
     // code 0, no reply, length 0.
     virtual BOOL SendRequest(CString& errorText, int type, int& length, const void* body, int& code, uint8_t*& reply,

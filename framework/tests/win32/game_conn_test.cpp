@@ -248,6 +248,18 @@ TEST_F(ConnectionTest, WaitedRepliesAndTheirTexts)
         EXPECT_EQ(reply != nullptr, c.replyLength > 0) << c.type;
         delete[] reply;
     }
+    // A request that cannot be sent (a body length without a body): a code of
+    // failure, never a success left from before.
+    {
+        CString text;
+        int length = 8;
+        int code = RC_OK;
+        uint8_t* reply = nullptr;
+        EXPECT_FALSE(connection->SendRequest(text, REQ_CHECK_VERSION, length, nullptr, code, reply, TRUE));
+        EXPECT_EQ(code, RC_FAILED);
+        EXPECT_STREQ(text, "请求发送失败。");
+        EXPECT_EQ(reply, nullptr);
+    }
     // Without wait: sent, no code, no reply.
     CString text;
     int length = static_cast<int>(sizeof identity);
