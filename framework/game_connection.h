@@ -97,6 +97,9 @@ public:
     const CProxyConnector& GetProxyConnector() const { return m_proxyConnector; }
 
 protected:
+    // The identity query of type, waited for; the reply (new[]) is the
+    // caller's. FALSE without a host or when the request failed.
+    BOOL SendIdentityQuery(int type, int& code, uint8_t*& reply, int& length);
     // Socket events go out registered (WM_SOCKET_NOTIFY, header), so that
     // their receiver takes only the process's own.
     bool PostSocketEvent(SocketEventHeader* header, MessageRecord* record) override;
