@@ -1,0 +1,48 @@
+#include "skin_manager.h"
+
+CGameSkinManager::CGameSkinManager() : CGameSkinManagerCore(SystemProfile()) {}
+
+CGameSkinManager::CGameSkinManager(CProfileStore& profile) : CGameSkinManagerCore(profile) {}
+
+int CGameSkinManager::LoadSkin()
+{
+    if (!m_engine.IsBound() && !GetProgramDir().IsEmpty()) {
+        m_engine.Bind(GetEngineDllPath());
+    }
+    return CGameSkinManagerCore::LoadSkin();
+}
+
+HICON CGameSkinManager::LoadSkinIcon(const char* iniPath)
+{
+    CString folder = SkinFolderOfPath(iniPath);
+    if (folder.IsEmpty()) {
+        return nullptr;
+    }
+    CString icon = folder + "skin.ico";
+    return static_cast<HICON>(::LoadImageA(nullptr, icon, IMAGE_ICON, 0, 0, LR_LOADFROMFILE | LR_CREATEDIBSECTION));
+}
+
+bool CGameSkinManager::FileExists(const char* path)
+{
+    DWORD attributes = ::GetFileAttributesA(path);
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+}
+
+std::vector<SkinFolderEntry> CGameSkinManager::ListFolder(const char* folder)
+{
+    std::vector<SkinFolderEntry> entries;
+    CString pattern = CString(folder) + "*.*";
+    WIN32_FIND_DATAA found;
+    HANDLE search = ::FindFirstFileA(pattern, &found);
+    if (search == INVALID_HANDLE_VALUE) {
+        return entries;
+    }
+    do {
+        SkinFolderEntry entry;
+        entry.name = found.cFileName;
+        entry.isFolder = (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+        entries.push_back(entry);
+    } while (::FindNextFileA(search, &found));
+    ::FindClose(search);
+    return entries;
+}
