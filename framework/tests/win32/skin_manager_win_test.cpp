@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <set>
 #include <string>
 
@@ -22,18 +24,8 @@ constexpr COLORREF kRedCloth = RGB(200, 30, 40);
 
 std::string ReadWhole(const std::string& path)
 {
-    std::string text;
-    FILE* f = fopen(path.c_str(), "rb");
-    if (!f) {
-        return text;
-    }
-    char buffer[512];
-    size_t n;
-    while ((n = fread(buffer, 1, sizeof buffer, f)) > 0) {
-        text.append(buffer, n);
-    }
-    fclose(f);
-    return text;
+    std::ifstream file(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
 }
 
 // The top-left pixel of a bitmap the engine owns.
