@@ -2,6 +2,7 @@
 #include "mfc/app.h"
 
 #include "mfc/gdi.h"
+#include "mfc/menu.h"
 
 namespace {
 
@@ -48,6 +49,7 @@ void FreeTemporaries()
 {
     AfxDeleteTempWindows();
     AfxDeleteTempGdiObjects();
+    AfxDeleteTempMenus();
 }
 
 // The thread no longer runs an object of ours. (Its window and drawing maps

@@ -97,3 +97,31 @@ void YatPumpMessages(DWORD timeoutMs)
         DispatchMessageA(&msg);
     }
 }
+
+namespace {
+
+struct ClassSearch {
+    const char* className;
+    HWND found;
+};
+
+BOOL CALLBACK FindClassWindow(HWND window, LPARAM param)
+{
+    ClassSearch* search = reinterpret_cast<ClassSearch*>(param);
+    char name[64] = {};
+    GetClassNameA(window, name, sizeof(name));
+    if (lstrcmpiA(name, search->className) == 0) {
+        search->found = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+}  // namespace
+
+HWND YatFindThreadWindow(const char* className)
+{
+    ClassSearch search{className, nullptr};
+    EnumThreadWindows(GetCurrentThreadId(), FindClassWindow, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}

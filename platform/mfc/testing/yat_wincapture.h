@@ -17,6 +17,11 @@ bool YatCaptureClient(HWND window, CTestImage& image);
 // YatCaptureWindow, written as PNG to YatScreenshotPath(name).
 bool YatSaveWindowShot(HWND window, const std::string& name);
 
+// The calling thread's first top-level window of the class (a tracked
+// menu's "#32768"), or null. Unlike FindWindow it never answers with another
+// program's window on the same display.
+HWND YatFindThreadWindow(const char* className);
+
 // Handles every message waiting for this thread's windows, for at most
 // timeoutMs milliseconds; returns early once the queue is empty.
 void YatPumpMessages(DWORD timeoutMs = 1000);

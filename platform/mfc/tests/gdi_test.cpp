@@ -4,6 +4,7 @@
 #include "mfc/gdi.h"
 #include "mfc/wnd.h"
 
+#include "yat_testcanvas.h"
 #include "yat_testimage.h"
 
 #include <gtest/gtest.h>
@@ -24,76 +25,15 @@ const COLORREF kGreen = RGB(0, 160, 0);
 const COLORREF kBlue = RGB(0, 0, 255);
 const COLORREF kBlack = RGB(0, 0, 0);
 
-// A top-down 32-bit DIB section selected into a memory DC.
-class Canvas {
+// The shared test canvas, with a CDC over its DC.
+class Canvas : public CTestCanvas {
 public:
-    Canvas(int width, int height, COLORREF fill = kWhite) : m_width(width), m_height(height)
-    {
-        BITMAPINFO info{};
-        info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-        info.bmiHeader.biWidth = width;
-        info.bmiHeader.biHeight = -height;
-        info.bmiHeader.biPlanes = 1;
-        info.bmiHeader.biBitCount = 32;
-        info.bmiHeader.biCompression = BI_RGB;
-        void* bits = nullptr;
-        m_bitmap.Attach(::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
-        m_bits = static_cast<const uint32_t*>(bits);
-        dc.CreateCompatibleDC(nullptr);
-        m_oldBitmap = dc.SelectObject(static_cast<HGDIOBJ>(m_bitmap));
-        dc.FillSolidRect(0, 0, width, height, fill);
-    }
-    ~Canvas() { dc.SelectObject(m_oldBitmap); }
-
-    bool Ready() const { return m_bits && dc.m_hDC && m_oldBitmap; }
-    COLORREF At(int x, int y) const
-    {
-        ::GdiFlush();
-        uint32_t p = m_bits[y * m_width + x];
-        return RGB((p >> 16) & 0xff, (p >> 8) & 0xff, p & 0xff);
-    }
-    int Count(COLORREF color, const RECT& r, bool equal = true) const
-    {
-        int n = 0;
-        for (int y = r.top; y < r.bottom; ++y) {
-            for (int x = r.left; x < r.right; ++x) {
-                n += (At(x, y) == color) == equal;
-            }
-        }
-        return n;
-    }
-    int CountNot(COLORREF color) const { return Count(color, CRect(0, 0, m_width, m_height), false); }
-    bool SameAs(const Canvas& other) const
-    {
-        ::GdiFlush();
-        return m_width == other.m_width && m_height == other.m_height &&
-               std::equal(m_bits, m_bits + m_width * m_height, other.m_bits);
-    }
-    void SavePng(const char* name) const;
+    Canvas(int width, int height, COLORREF fill = kWhite) : CTestCanvas(width, height, fill) { dc.Attach(Dc()); }
+    ~Canvas() { dc.Detach(); }
+    int CountNot(COLORREF color) const { return Count(color, CRect(0, 0, Width(), Height()), false); }
 
     CDC dc;
-
-private:
-    int m_width;
-    int m_height;
-    CBitmap m_bitmap;
-    const uint32_t* m_bits = nullptr;
-    HGDIOBJ m_oldBitmap = nullptr;
 };
-
-void Canvas::SavePng(const char* name) const
-{
-    CTestImage image;
-    if (!image.Create(m_width, m_height)) {
-        return;
-    }
-    for (int y = 0; y < m_height; ++y) {
-        for (int x = 0; x < m_width; ++x) {
-            image.SetPixel(x, y, At(x, y));
-        }
-    }
-    image.WritePng(YatScreenshotPath(name));
-}
 
 class Gdi : public ::testing::Test {
 protected:

@@ -34,4 +34,8 @@ struct HWND__;
 typedef HWND__* HWND;
 struct HDC__;
 typedef HDC__* HDC;
+struct HMENU__;
+typedef HMENU__* HMENU;
+struct _IMAGELIST;
+typedef _IMAGELIST* HIMAGELIST;
 #endif
