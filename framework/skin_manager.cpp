@@ -1,5 +1,7 @@
 #include "skin_manager.h"
 
+#include "owner_draw_menu.h"
+
 CGameSkinManager::CGameSkinManager() : CGameSkinManagerCore(SystemProfile()) {}
 
 CGameSkinManager::CGameSkinManager(CProfileStore& profile) : CGameSkinManagerCore(profile) {}
@@ -20,6 +22,45 @@ HICON CGameSkinManager::LoadSkinIcon(const char* iniPath)
     }
     CString icon = folder + "skin.ico";
     return static_cast<HICON>(::LoadImageA(nullptr, icon, IMAGE_ICON, 0, 0, LR_LOADFROMFILE | LR_CREATEDIBSECTION));
+}
+
+UINT CGameSkinManager::TrackSkinMenu(int x, int y, CWnd* owner)
+{
+    COwnerDrawMenu menu;
+    if (!menu.LoadMenu(kSkinMenuResource)) {
+        return 0;
+    }
+    UINT chosen = 0;
+    COwnerDrawMenu* popup = menu.GetSubMenu(0);
+    if (popup != nullptr) {
+        BuildSkinMenu(*popup);
+        chosen = static_cast<UINT>(
+            popup->TrackPopupMenu(TPM_RIGHTALIGN | TPM_TOPALIGN | TPM_LEFTBUTTON | TPM_RETURNCMD, x, y, owner));
+    }
+    menu.DestroyMenu();
+    return chosen;
+}
+
+BOOL CGameSkinManager::BuildSkinMenu(COwnerDrawMenu& popup)
+{
+    BOOL built = TRUE;
+    UINT position = 0;
+    for (const SkinMenuEntry& entry : GetSkinMenuEntries()) {
+        if (entry.id == kSkinCommandMore) {
+            break;
+        }
+        UINT flags = MF_BYPOSITION | MF_STRING | (entry.checked ? MF_CHECKED : MF_UNCHECKED);
+        if (!popup.InsertItemA(position++, flags, entry.id, entry.text)) {
+            built = FALSE;
+        }
+    }
+    if (!popup.RemoveItem(kSkinMenuResourceItem, MF_BYCOMMAND)) {
+        built = FALSE;
+    }
+    if (!popup.AppendItemA(kSkinMoreText, MF_STRING, kSkinCommandMore)) {
+        built = FALSE;
+    }
+    return built;
 }
 
 bool CGameSkinManager::FileExists(const char* path)

@@ -2,7 +2,7 @@
 // decisions (CGameSkinManagerCore) over the skin engine DLL qmSkin.dll,
 // bound at run time from the program's folder (null-safe: without the DLL
 // the program runs unskinned), the file system and the system's profile
-// functions; the skin's icon. The engine's binding is shared with the rest
+// functions; the skin's icon and the skin menu (an owner-draw menu). The engine's binding is shared with the rest
 // of the client (the frame attaches to it, the panes take its bitmaps).
 #pragma once
 
@@ -10,6 +10,9 @@
 #include "skin_manager_core.h"
 
 #include "mfc/winsys.h"
+
+class COwnerDrawMenu;
+class CWnd;
 
 class CGameSkinManager : public CGameSkinManagerCore {
 public:
@@ -24,6 +27,15 @@ public:
     // skin.ico beside a skin.ini, loaded from the file as an icon (DIB
     // section); the caller destroys it. Null when there is none.
     virtual HICON LoadSkinIcon(const char* iniPath);
+
+    // Pops up the skin menu (menu resource 131 of the program) with its
+    // right edge at x and its top at y, for owner; the chosen command id,
+    // not sent; 0 when the menu was dismissed or cannot be loaded.
+    virtual UINT TrackSkinMenu(int x, int y, CWnd* owner);
+    // Fills the resource's sub-menu: the skins from the top (the current one
+    // checked), a separator after them, the resource's own item replaced by
+    // the more-skins item. FALSE when an edit failed.
+    BOOL BuildSkinMenu(COwnerDrawMenu& popup);
 
     CSkinEngineBinding& GetEngine() { return m_engine; }
     CString GetEngineDllPath() const { return GetProgramDir() + kSkinEngineDll; }

@@ -1,26 +1,37 @@
 // The skin manager under Wine with the real engine DLL: each test lays out a
 // program folder of its own in a scratch folder (the engine copied in or
 // left out, the shipped skin, a second skin written here), loads, switches
-// and unloads, and reads back the program's INI and the engine's bitmaps.
+// and unloads, and reads back the program's INI and the engine's bitmaps;
+// the skin menu read back from the system and tracked on screen, also as
+// the engine's skin menu button asks for it.
+#include "owner_draw_menu.h"
 #include "skin_manager.h"
 #include "skin_test_support.h"
 
+#include "yat_messages.h"
+#include "mfc/msgmap.h"
+#include "mfc/wnd.h"
 #include "mfc/winsys.h"
 #include "test_scratch.h"
+#include "yat_wincapture.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace {
 
 namespace fs = std::filesystem;
 
 constexpr COLORREF kRedCloth = RGB(200, 30, 40);
+// The skin menu's button of the second skin, a test's own id.
+constexpr int kMenuButtonId = 1090;
 
 std::string ReadWhole(const std::string& path)
 {
@@ -63,14 +74,18 @@ protected:
         ASSERT_FALSE(ec) << ec.message();
         ASSERT_TRUE(fs::exists(skin1));
     }
-    // A second skin: its name, a table colour with blanks around it and a
-    // table cloth of one colour.
+    // A second skin: its name, a table colour with blanks around it, a
+    // table cloth of one colour, a button strip and the skin menu's button.
     void MakeRedSkin()
     {
         std::error_code ec;
         fs::create_directories(dir + "skins\\red", ec);
         ASSERT_TRUE(WriteText(red, "[SKIN]\r\nName=红色\r\n[CommColors]\r\nTableColor=  10 20 30  \r\n"
-                                   "[BitmapResource]\r\nTableCloth=cloth.bmp\r\n"));
+                                   "[BitmapResource]\r\nTableCloth=cloth.bmp\r\nButton=button.bmp\r\n"
+                                   "[SkinMenu]\r\nButton=" +
+                                       std::to_string(kMenuButtonId) + "\r\n"));
+        const COLORREF frames[4] = {RGB(200, 30, 40), RGB(220, 60, 60), RGB(150, 20, 30), RGB(128, 128, 128)};
+        ASSERT_TRUE(WriteButtonStrip(dir + "skins\\red\\button.bmp", 24, 20, frames));
         ASSERT_TRUE(WriteBmp(dir + "skins\\red\\cloth.bmp", 8, 8, [](int, int) { return kRedCloth; }));
     }
     std::string Stored()
@@ -221,6 +236,201 @@ TEST_F(SkinManagerWin, EngineRefusalIsReturned)
     ASSERT_TRUE(WriteText(skin1, std::string("\x01\x02 not an ini", 13)));
     EXPECT_EQ(kSkinBadIni, manager.LoadSkin());
     EXPECT_EQ(nullptr, manager.GetEngine().GetBitmapRes("TableCloth"));
+}
+
+// ---- the skin menu
+
+// The menu's items as the system and the records hold them.
+struct MenuItem {
+    UINT id;
+    UINT state;
+    std::wstring text;
+};
+std::vector<MenuItem> ReadMenu(COwnerDrawMenu& popup)
+{
+    std::vector<MenuItem> items;
+    for (int i = 0; i < popup.GetMenuItemCount(); ++i) {
+        const CMenuItemData* record = popup.GetRecord(i);
+        items.push_back(
+            {popup.GetMenuItemID(i), popup.GetMenuState(i, MF_BYPOSITION), record ? record->m_text : L"<no record>"});
+    }
+    return items;
+}
+
+TEST_F(SkinManagerWin, SkinMenuListsTheSkinsFromTheTop)
+{
+    InstallEngine();
+    InstallShippedSkin();
+    MakeRedSkin();
+    fs::create_directories(dir + "skins\\blue");
+    ASSERT_TRUE(WriteText(ini, "[SKIN]\r\nPath=" + red + "\r\n"));
+    ASSERT_EQ(kSkinLoaded, manager.LoadSkin());
+    ASSERT_EQ(2u, manager.GetSkinIndex().size());
+
+    COwnerDrawMenu menu;
+    ASSERT_TRUE(menu.LoadMenu(kSkinMenuResource));
+    COwnerDrawMenu* popup = menu.GetSubMenu(0);
+    ASSERT_NE(nullptr, popup);
+    EXPECT_TRUE(manager.BuildSkinMenu(*popup));
+    std::vector<MenuItem> items = ReadMenu(*popup);
+    ASSERT_EQ(4u, items.size());
+    for (int i = 0; i < 2; ++i) {
+        const std::string& path = manager.GetSkinIndex().at(i).str();
+        bool isRed = path == red;
+        EXPECT_EQ(kSkinCommandFirst + i, items[i].id);
+        EXPECT_EQ(isRed ? L"红色" : L"翠绿牌桌", items[i].text);
+        EXPECT_EQ(isRed ? static_cast<UINT>(MF_CHECKED) : 0u, items[i].state & MF_CHECKED) << path;
+        EXPECT_NE(0u, items[i].state & MF_OWNERDRAW);
+    }
+    EXPECT_NE(0u, items[2].state & MF_SEPARATOR);
+    EXPECT_EQ(kSkinCommandMore, items[3].id);
+    EXPECT_EQ(L"更多皮肤...", items[3].text);
+    EXPECT_EQ(0xFFFFFFFFu, popup->GetMenuState(kSkinMenuResourceItem, MF_BYCOMMAND)) << "the resource's item is gone";
+    menu.DestroyMenu();
+    manager.UnloadSkin();
+}
+
+TEST_F(SkinManagerWin, SkinMenuWithoutSkinsHoldsOnlyMore)
+{
+    InstallEngine();
+    manager.LoadSkin();
+    COwnerDrawMenu menu;
+    ASSERT_TRUE(menu.LoadMenu(kSkinMenuResource));
+    COwnerDrawMenu* popup = menu.GetSubMenu(0);
+    ASSERT_NE(nullptr, popup);
+    EXPECT_TRUE(manager.BuildSkinMenu(*popup));
+    std::vector<MenuItem> items = ReadMenu(*popup);
+    ASSERT_EQ(1u, items.size());
+    EXPECT_EQ(kSkinCommandMore, items[0].id);
+    EXPECT_EQ(0u, items[0].state & MF_SEPARATOR);
+    menu.DestroyMenu();
+}
+
+// The owner of the tracked skin menu, and the frame the engine asks for it:
+// a WM_SKIN_MENU opens the menu below the button as the frame does. Its
+// timer takes the menu window's place and picture, then presses the keys.
+class CSkinMenuOwner : public CWnd {
+public:
+    CGameSkinManager* manager = nullptr;
+    std::vector<UINT> keys;  // after the picture; none: the menu is ended
+    std::string shotName;
+    RECT menuRect = {};
+    UINT chosen = 0;
+    int requests = 0;
+    int ticks = 0;
+
+    UINT Track(int x, int y)
+    {
+        ticks = 0;
+        menuRect = {};
+        SetTimer(1, 150);
+        UINT result = manager->TrackSkinMenu(x, y, this);
+        KillTimer(1);
+        return result;
+    }
+    void OnTimer(UINT_PTR)
+    {
+        HWND menuWindow = YatFindThreadWindow("#32768");
+        if (menuWindow == nullptr) {
+            return;
+        }
+        if (++ticks == 2) {
+            ::GetWindowRect(menuWindow, &menuRect);
+            YatSaveWindowShot(menuWindow, shotName);
+        } else if (ticks == 3) {
+            if (keys.empty()) {
+                ::EndMenu();
+            }
+            for (UINT key : keys) {
+                ::PostMessageA(menuWindow, WM_KEYDOWN, key, 0);
+            }
+        }
+    }
+    // As the frame: x the frame's right edge (at most the screen's width),
+    // y the frame's top plus the button's bottom.
+    LRESULT OnSkinMenu(WPARAM wParam, LPARAM)
+    {
+        const RECT* button = reinterpret_cast<const RECT*>(wParam);
+        RECT frame;
+        GetWindowRect(&frame);
+        ++requests;
+        chosen =
+            Track(std::min(static_cast<int>(frame.right), ::GetSystemMetrics(SM_CXSCREEN)), frame.top + button->bottom);
+        return 1;
+    }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CSkinMenuOwner, CWnd)
+ON_WM_TIMER()
+ON_MESSAGE(WM_SKIN_MENU, OnSkinMenu)
+END_MESSAGE_MAP()
+
+TEST_F(SkinManagerWin, TrackedSkinMenuReturnsTheChosenSkin)
+{
+    InstallEngine();
+    InstallShippedSkin();
+    MakeRedSkin();
+    ASSERT_EQ(kSkinLoaded, manager.LoadSkin());
+    int redIndex = manager.GetSkinIndex().at(0).str() == red ? 0 : 1;
+
+    CSkinMenuOwner owner;
+    owner.manager = &manager;
+    ASSERT_TRUE(
+        owner.CreateEx(0, AfxRegisterWndClass(0), "owner", WS_POPUP | WS_VISIBLE, 40, 40, 300, 200, nullptr, nullptr));
+    YatPumpMessages(200);
+    // Down once per item to the second skin, then Return.
+    owner.shotName = "framework_skin_menu.png";
+    owner.keys.assign(static_cast<size_t>(redIndex) + 1, VK_DOWN);
+    owner.keys.push_back(VK_RETURN);
+    UINT chosen = owner.Track(600, 300);
+    EXPECT_EQ(kSkinCommandFirst + redIndex, chosen);
+    EXPECT_EQ(600, owner.menuRect.right) << "the right edge at x";
+    EXPECT_EQ(300, owner.menuRect.top);
+    // Three items and a half-height separator, within the menu's border.
+    int items = 3 * std::max(::GetSystemMetrics(SM_CYMENU), 19) + ::GetSystemMetrics(SM_CYMENU) / 2;
+    EXPECT_GE(owner.menuRect.bottom - owner.menuRect.top, items);
+    EXPECT_LE(owner.menuRect.bottom - owner.menuRect.top, items + 8);
+    EXPECT_EQ(red, manager.GetSkinPathForCommand(chosen).str());
+
+    owner.shotName = "framework_skin_menu_dismissed.png";
+    owner.keys.clear();
+    EXPECT_EQ(0u, owner.Track(600, 300));
+    owner.DestroyWindow();
+    manager.UnloadSkin();
+}
+
+TEST_F(SkinManagerWin, EngineSkinMenuButtonOpensTheMenuBelowIt)
+{
+    InstallEngine();
+    InstallShippedSkin();
+    MakeRedSkin();
+    ASSERT_TRUE(WriteText(ini, "[SKIN]\r\nPath=" + red + "\r\n"));
+    ASSERT_EQ(kSkinLoaded, manager.LoadSkin());
+
+    CSkinMenuOwner frame;
+    frame.manager = &manager;
+    ASSERT_TRUE(frame.CreateEx(0, AfxRegisterWndClass(0, nullptr, reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1)), "frame",
+                               WS_POPUP | WS_VISIBLE, 100, 80, 400, 300, nullptr, nullptr));
+    ASSERT_TRUE(manager.GetEngine().AttachWindow(frame.GetSafeHwnd(), 128));
+    HWND button = CreateWindowExA(0, "BUTTON", "", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, 360, 10, 24, 20,
+                                  frame.GetSafeHwnd(), reinterpret_cast<HMENU>(static_cast<INT_PTR>(kMenuButtonId)),
+                                  GetModuleHandleA(nullptr), nullptr);
+    ASSERT_NE(nullptr, button);
+    YatPumpMessages(200);
+    YatSaveWindowShot(frame.GetSafeHwnd(), "framework_skin_menu_frame.png");
+
+    frame.shotName = "framework_skin_menu_from_button.png";
+    frame.keys = {VK_ESCAPE};
+    SendMessageA(button, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+    SendMessageA(button, WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+    EXPECT_EQ(1, frame.requests);
+    EXPECT_EQ(0u, frame.chosen) << "dismissed";
+    EXPECT_EQ(100 + 400, frame.menuRect.right);
+    EXPECT_EQ(80 + 10 + 20, frame.menuRect.top) << "below the button";
+    DestroyWindow(button);
+    frame.DestroyWindow();
+    manager.UnloadSkin();
 }
 
 }  // namespace
