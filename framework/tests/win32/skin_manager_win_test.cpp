@@ -319,13 +319,22 @@ public:
     int requests = 0;
     int ticks = 0;
 
+    // Another program's window taking the shared display's focus ends a
+    // menu early: such a tracking (no picture taken) is tried again.
     UINT Track(int x, int y)
     {
-        ticks = 0;
-        menuRect = {};
-        SetTimer(1, 150);
-        UINT result = manager->TrackSkinMenu(x, y, this);
-        KillTimer(1);
+        UINT result = 0;
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            ticks = 0;
+            menuRect = {};
+            SetForegroundWindow();
+            SetTimer(1, 150);
+            result = manager->TrackSkinMenu(x, y, this);
+            KillTimer(1);
+            if (!::IsRectEmpty(&menuRect)) {
+                break;
+            }
+        }
         return result;
     }
     void OnTimer(UINT_PTR)
