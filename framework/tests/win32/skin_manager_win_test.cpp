@@ -246,14 +246,24 @@ struct MenuItem {
     UINT state;
     std::wstring text;
 };
-std::vector<MenuItem> ReadMenu(COwnerDrawMenu& popup)
+// Menu 131 built by the manager, read back item by item.
+std::vector<MenuItem> BuiltSkinMenu(CGameSkinManager& manager)
 {
     std::vector<MenuItem> items;
-    for (int i = 0; i < popup.GetMenuItemCount(); ++i) {
-        const CMenuItemData* record = popup.GetRecord(i);
-        items.push_back(
-            {popup.GetMenuItemID(i), popup.GetMenuState(i, MF_BYPOSITION), record ? record->m_text : L"<no record>"});
+    COwnerDrawMenu menu;
+    EXPECT_TRUE(menu.LoadMenu(kSkinMenuResource));
+    COwnerDrawMenu* popup = menu.GetSubMenu(0);
+    EXPECT_NE(nullptr, popup);
+    if (popup == nullptr) {
+        return items;
     }
+    EXPECT_TRUE(manager.BuildSkinMenu(*popup));
+    for (int i = 0; i < popup->GetMenuItemCount(); ++i) {
+        const CMenuItemData* record = popup->GetRecord(i);
+        items.push_back(
+            {popup->GetMenuItemID(i), popup->GetMenuState(i, MF_BYPOSITION), record ? record->m_text : L"<no record>"});
+    }
+    menu.DestroyMenu();
     return items;
 }
 
@@ -267,13 +277,8 @@ TEST_F(SkinManagerWin, SkinMenuListsTheSkinsFromTheTop)
     ASSERT_EQ(kSkinLoaded, manager.LoadSkin());
     ASSERT_EQ(2u, manager.GetSkinIndex().size());
 
-    COwnerDrawMenu menu;
-    ASSERT_TRUE(menu.LoadMenu(kSkinMenuResource));
-    COwnerDrawMenu* popup = menu.GetSubMenu(0);
-    ASSERT_NE(nullptr, popup);
-    EXPECT_TRUE(manager.BuildSkinMenu(*popup));
-    std::vector<MenuItem> items = ReadMenu(*popup);
-    ASSERT_EQ(4u, items.size());
+    std::vector<MenuItem> items = BuiltSkinMenu(manager);
+    ASSERT_EQ(4u, items.size()) << "the resource's own item replaced";
     for (int i = 0; i < 2; ++i) {
         const std::string& path = manager.GetSkinIndex().at(i).str();
         bool isRed = path == red;
@@ -285,8 +290,6 @@ TEST_F(SkinManagerWin, SkinMenuListsTheSkinsFromTheTop)
     EXPECT_NE(0u, items[2].state & MF_SEPARATOR);
     EXPECT_EQ(kSkinCommandMore, items[3].id);
     EXPECT_EQ(L"更多皮肤...", items[3].text);
-    EXPECT_EQ(0xFFFFFFFFu, popup->GetMenuState(kSkinMenuResourceItem, MF_BYCOMMAND)) << "the resource's item is gone";
-    menu.DestroyMenu();
     manager.UnloadSkin();
 }
 
@@ -294,16 +297,10 @@ TEST_F(SkinManagerWin, SkinMenuWithoutSkinsHoldsOnlyMore)
 {
     InstallEngine();
     manager.LoadSkin();
-    COwnerDrawMenu menu;
-    ASSERT_TRUE(menu.LoadMenu(kSkinMenuResource));
-    COwnerDrawMenu* popup = menu.GetSubMenu(0);
-    ASSERT_NE(nullptr, popup);
-    EXPECT_TRUE(manager.BuildSkinMenu(*popup));
-    std::vector<MenuItem> items = ReadMenu(*popup);
+    std::vector<MenuItem> items = BuiltSkinMenu(manager);
     ASSERT_EQ(1u, items.size());
     EXPECT_EQ(kSkinCommandMore, items[0].id);
     EXPECT_EQ(0u, items[0].state & MF_SEPARATOR);
-    menu.DestroyMenu();
 }
 
 // The owner of the tracked skin menu, and the frame the engine asks for it:
