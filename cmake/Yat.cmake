@@ -44,10 +44,12 @@ endfunction()
 
 # One test executable is one ctest entry (each Wine start costs time).
 # Screenshots of UI tests go to one folder of the build (YAT_SCREENSHOT_DIR;
-# Wine sees the host's root as drive Z:).
+# Wine sees the host's root as drive Z:). FOREGROUND marks a Windows test
+# that needs the display's foreground (tracked menus, focus): it runs alone,
+# as another program's window taking the focus ends a menu early.
 set(YAT_SCREENSHOT_DIR "${CMAKE_BINARY_DIR}/screenshots")
 function(yat_add_test name)
-  cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "FOREGROUND" "" "SOURCES;LIBS" ${ARGN})
   if(YAT_FUZZ)
     return()
   endif()
@@ -60,6 +62,9 @@ function(yat_add_test name)
     set_tests_properties(${name} PROPERTIES
       WORKING_DIRECTORY $<TARGET_FILE_DIR:${name}>
       ENVIRONMENT "YAT_SOURCE_DIR=${CMAKE_SOURCE_DIR};WINEPREFIX=${YAT_WINEPREFIX};YAT_SCREENSHOT_DIR=Z:${YAT_SCREENSHOT_DIR}")
+    if(T_FOREGROUND)
+      set_tests_properties(${name} PROPERTIES RUN_SERIAL TRUE)
+    endif()
   else()
     add_test(NAME ${name} COMMAND ${name} --gtest_color=no)
     set_tests_properties(${name} PROPERTIES
