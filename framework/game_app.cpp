@@ -154,37 +154,29 @@ BOOL CGameApp::ParseHallHandOver(const char* commandLine)
 
 BOOL CGameApp::StartCommThread()
 {
-    // Started suspended so that our duplicate of its handle exists before
-    // the thread can end and free its object.
-    CWinThread* thread =
-        AfxBeginThread(RUNTIME_CLASS(CGameCommThread), THREAD_PRIORITY_NORMAL, 0, CREATE_SUSPENDED);
-    if (!thread) {
-        return FALSE;
-    }
-    HANDLE process = ::GetCurrentProcess();
-    if (!::DuplicateHandle(process, thread->m_hThread, process, &m_commThreadHandle, SYNCHRONIZE, FALSE, 0)) {
-        m_commThreadHandle = nullptr;
-    }
-    m_commThread = static_cast<CGameCommThread*>(thread);
-    m_commThreadId = thread->m_nThreadID;
-    thread->ResumeThread();
-    return TRUE;
+    m_commThread = CGameCommThread::Start(GetSkinIniPath());
+    return m_commThread != nullptr;
 }
 
 void CGameApp::StopCommThread()
 {
-    if (m_commThreadId != 0) {
-        ::PostThreadMessageA(m_commThreadId, WM_COMM_QUIT, 0, 0);
-    }
-    if (m_commThreadHandle) {
-        // A thread that does not end in time is left alone: nothing is freed
-        // under it, and shutdown goes on.
-        ::WaitForSingleObject(m_commThreadHandle, COMM_THREAD_STOP_MS);
-        ::CloseHandle(m_commThreadHandle);
-        m_commThreadHandle = nullptr;
-    }
+    // A thread that does not end in time is left alone: nothing is freed
+    // under it, and shutdown goes on.
+    CGameCommThread::Stop(m_commThread, COMM_THREAD_STOP_MS);
     m_commThread = nullptr;
-    m_commThreadId = 0;
+}
+
+DWORD CGameApp::GetCommThreadId() const
+{
+    return m_commThread ? m_commThread->m_nThreadID : 0;
+}
+
+const char* CGameApp::GetMachineId() const
+{
+    if (m_machineId[0] == '\0') {
+        ::GetMachineId(m_machineId);
+    }
+    return m_machineId;
 }
 
 BOOL CGameApp::ConnectGameServer()
@@ -194,11 +186,15 @@ BOOL CGameApp::ConnectGameServer()
     CString text;
     int proxyFailed = 0;
     BOOL connected = FALSE;
+    // Without the message key nothing the server says could be read.
     if (connection) {
         connection->ReadProxySettings(GetHallIniPath());
-        connection->SetupCodec();
-        connection->SetNotifyThread(m_commThreadId);
-        connected = connection->ConnectServer(GetServerHost(), GetServerHost(), GetServerPort(), proxyFailed);
+        if (connection->SetupCodec(SystemProfile(), GetAppIniPath())) {
+            connection->SetNotifyThread(GetCommThreadId());
+            connected = connection->ConnectServer(GetServerHost(), GetServerHost(), GetServerPort(), proxyFailed);
+        } else {
+            YatLogPrintf("no message key in %s", GetAppIniPath().GetString());
+        }
     }
     if (connected) {
         if (connection->CheckVersion(text, m_neededMajor, m_neededMinor)) {
@@ -208,7 +204,7 @@ BOOL CGameApp::ConnectGameServer()
         ShowCommStatus(text, TRUE);
         ::Sleep(VERSION_REFUSED_PAUSE_MS);
     } else {
-        if (proxyFailed) {
+        if (proxyFailed && connection) {
             text.Format(kProxyFailedFormat, connection->GetProxyHost().GetString());
         } else {
             text = kServerFailedText;
@@ -386,27 +382,19 @@ int CGameApp::DecodeHallData(int length, uint8_t* out, const uint8_t* in)
 
 void CGameApp::ShowCommStatus(const char* text, BOOL show)
 {
-    if (m_commThreadId == 0) {
+    if (!m_commThread) {
         return;
     }
-    if (!show) {
-        ::PostThreadMessageA(m_commThreadId, WM_COMM_SHOWTEXT, 0, 0);
-        return;
+    if (show) {
+        m_commThread->PostShowText(text ? text : "", 0);
+    } else {
+        m_commThread->PostHideText();
     }
-    ShowCommStatusFor(text, 0);
 }
 
 BOOL CGameApp::ShowCommStatusFor(const char* text, int seconds)
 {
-    if (m_commThreadId == 0) {
-        return FALSE;
-    }
-    char* copy = NewPostedText(text ? text : "");
-    if (!::PostThreadMessageA(m_commThreadId, WM_COMM_SHOWTEXT, reinterpret_cast<WPARAM>(copy), seconds)) {
-        delete[] copy;
-        return FALSE;
-    }
-    return TRUE;
+    return m_commThread && m_commThread->PostShowText(text ? text : "", seconds);
 }
 
 void CGameApp::ShowChatText(const char* markup)
@@ -416,8 +404,8 @@ void CGameApp::ShowChatText(const char* markup)
     }
 }
 
-int CGameApp::ShowMessageBox(const char* text, const char* okCaption, const char* cancelCaption, int& seconds,
-                             int type, int extraHeight, int extraWidth, BOOL singleButton, BOOL focusOk)
+int CGameApp::ShowMessageBox(const char* text, const char* okCaption, const char* cancelCaption, int& seconds, int type,
+                             int extraHeight, int extraWidth, BOOL singleButton, BOOL focusOk)
 {
     CGameMsgBox box(AfxGetMainWnd());
     box.SetButtonCaptions(okCaption, cancelCaption);
@@ -434,9 +422,8 @@ int CGameApp::ShowMessageBox(const char* text, const char* okCaption, const char
     return static_cast<int>(result);
 }
 
-void CGameApp::ShowMessageBoxModeless(const char* text, const char* okCaption, const char* cancelCaption,
-                                      int seconds, int type, int extraHeight, int extraWidth, BOOL singleButton,
-                                      BOOL focusOk)
+void CGameApp::ShowMessageBoxModeless(const char* text, const char* okCaption, const char* cancelCaption, int seconds,
+                                      int type, int extraHeight, int extraWidth, BOOL singleButton, BOOL focusOk)
 {
     CWnd* main = AfxGetMainWnd();
     CGameMsgBox2* box = new CGameMsgBox2(main);
@@ -479,8 +466,8 @@ void CGameApp::OpenUrl(const char* address)
 void CGameApp::NotifyHallWindow(CWnd* mainWindow)
 {
     HWND window = CWnd::GetSafeHwnd(mainWindow);
-    if (m_commThreadId != 0) {
-        ::PostThreadMessageA(m_commThreadId, WM_COMM_SETTARGET, reinterpret_cast<WPARAM>(window), 0);
+    if (m_commThread) {
+        m_commThread->PostSetTarget(window);
     }
     HWND hall = GetHallWindow();
     if (hall && ::IsWindow(hall)) {

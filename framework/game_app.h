@@ -10,6 +10,8 @@
 #pragma once
 
 #include "app_paths.h"
+#include "game_connection.h"
+#include "game_text.h"
 #include "game_users.h"
 #include "hall_handover.h"
 
@@ -19,7 +21,6 @@
 
 #include <vector>
 
-class CGameConnection;
 class CGameCommThread;
 class CGameNotifySink;
 class CGameSkinManager;
@@ -55,7 +56,8 @@ struct OpenUrlJob {
 };
 UINT OpenUrlThread(LPVOID job);
 
-class CGameApp : public CWinApp {
+// The connection asks the application through CGameConnectionHost.
+class CGameApp : public CWinApp, public CGameConnectionHost {
     DECLARE_DYNAMIC(CGameApp)
 public:
     CGameApp(const char* shortName, int defaultPort, int versionMajor, int versionMinor);
@@ -70,8 +72,8 @@ public:
     virtual CGameNotifySink* GetNotifySink() { return nullptr; }
     virtual CGameSkinManager* GetSkinManager() { return nullptr; }
     virtual CGameConnection* GetConnection() { return nullptr; }
-    virtual int GetEnterGameParam() { return 0; }
-    virtual uint8_t* GetTableDataBuffer() { return nullptr; }
+    int GetEnterGameParam() override { return 0; }
+    uint8_t* GetTableDataBuffer() override { return nullptr; }
     virtual void PlayGameSound(UINT soundId, DWORD flags) {}
     virtual int GetUnusedValue() { return 0; }
     virtual BOOL RelaunchWithHandOver();
@@ -102,14 +104,16 @@ public:
     BOOL IsLookerOnMode() const { return m_handOver.LookerOn; }
     int GetServerPort() const { return m_handOver.ServerPort; }
     CString GetWindowTitle() const { return FieldText(m_handOver.WindowTitle); }
-    const HallHandOver& GetHandOver() const { return m_handOver; }
+    const HallHandOver& GetHandOver() const override { return m_handOver; }
     BOOL IsRejoined() const { return m_handOver.Rejoin; }
-    void SetRejoined(BOOL rejoined) { m_handOver.Rejoin = rejoined; }
+    void SetRejoined(BOOL rejoined) override { m_handOver.Rejoin = rejoined; }
     void SetRestartOnExit(BOOL restart) { m_restart = restart; }
     BOOL IsRestartOnExit() const { return m_restart; }
 
-    int GetVersionMajor() const { return m_versionMajor; }
-    int GetVersionMinor() const { return m_versionMinor; }
+    int GetVersionMajor() const override { return m_versionMajor; }
+    int GetVersionMinor() const override { return m_versionMinor; }
+    // The machine id (made once, at most 31 characters).
+    const char* GetMachineId() const override;
     CString GetShortName() const { return m_shortName; }
     BOOL IsSmallScreen() const { return m_smallScreen; }
     int GetDefaultPort() const { return m_defaultPort; }
@@ -123,7 +127,7 @@ public:
 
     // The hall's records.
     CGameUserTables& GetUserTables() { return m_users; }
-    const CGameUserTables& GetUserTables() const { return m_users; }
+    const CGameUserTables& GetUserTables() const override { return m_users; }
     BOOL StoreTableUsers(const uint8_t* data, size_t size) { return m_users.StoreTableUsers(data, size, m_handOver); }
     // Decrypts a hall record with the hall record key of the program's INI
     // ([HALL] Key); 0 when there is no key.
@@ -142,7 +146,7 @@ public:
     BOOL IsSpecialUser(int userId) const { return m_users.IsSpecialUser(userId); }
     BOOL IsLookerOn(int userId) const { return m_users.IsLookerOn(userId); }
     int GetUserFaceId(int userId) const { return m_users.GetUserFaceId(userId); }
-    int GetUserChair(int userId) const { return m_users.GetUserChair(userId); }
+    int GetUserChair(int userId) override { return m_users.GetUserChair(userId); }
     CString GetUserName(int userId) const { return m_users.GetUserName(userId); }
     CString GetUserDisplayName(int userId) const { return m_users.GetUserDisplayName(userId); }
     int GetPlayerUserId(int n) const { return m_users.GetPlayerUserId(n); }
@@ -185,8 +189,10 @@ public:
     CImageList& GetLargePortraits() { return m_largePortraits; }
     CImageList& GetSmallPortraits() { return m_smallPortraits; }
 
+    // The communication thread while it runs (its id receives the socket's
+    // events, its wait dialog the skin), else null.
     CGameCommThread* GetCommThread() const { return m_commThread; }
-    DWORD GetCommThreadId() const { return m_commThreadId; }
+    DWORD GetCommThreadId() const;
 
 protected:
     // Starts path as a new process with commandLine; FALSE when it cannot.
@@ -210,8 +216,7 @@ private:
     CImageList m_smallPortraits;
 
     CGameCommThread* m_commThread = nullptr;
-    DWORD m_commThreadId = 0;
-    HANDLE m_commThreadHandle = nullptr;  // our own duplicate, waited on at the end
+    mutable char m_machineId[32] = {};
     BOOL m_logOpen = FALSE;
     BOOL m_socketClassRegistered = FALSE;
 };

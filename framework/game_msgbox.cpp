@@ -46,9 +46,9 @@ void MoveChild(CWnd* parent, int id, const CRect& rect)
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CGameMsgBox, CDialog)
-ON_WM_TIMER()      // void OnTimer(UINT_PTR id)
-ON_WM_DESTROY()    // void OnDestroy()
-ON_WM_CTLCOLOR()   // HBRUSH OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor)
+ON_WM_TIMER()     // void OnTimer(UINT_PTR id)
+ON_WM_DESTROY()   // void OnDestroy()
+ON_WM_CTLCOLOR()  // HBRUSH OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor)
 END_MESSAGE_MAP()
 
 CGameMsgBox::CGameMsgBox(CWnd* parent) : CDialog(IDD_GAME_MSGBOX, parent) {}
@@ -75,8 +75,7 @@ BOOL CGameMsgBox::PreTranslateMessage(MSG* msg)
 {
     if (msg->message == WM_KEYDOWN && (msg->wParam == VK_RETURN || msg->wParam == VK_SPACE) &&
         (msg->hwnd == m_hWnd || ::IsChild(m_hWnd, msg->hwnd))) {
-        SendMessage(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
-                    reinterpret_cast<LPARAM>(::GetDlgItem(m_hWnd, IDOK)));
+        SendMessage(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(m_hWnd, IDOK)));
         return TRUE;
     }
     return CDialog::PreTranslateMessage(msg);

@@ -13,9 +13,9 @@ TEST(MsgBoxRules, TypeDecidesIconAndCancel)
         MsgBoxIcon icon;
         bool cancel;
     } cases[] = {
-        {0, MSGBOX_ICON_ASTERISK, false},  {16, MSGBOX_ICON_HAND, false},       {48, MSGBOX_ICON_EXCLAMATION, false},
-        {33, MSGBOX_ICON_QUESTION, true},  {65, MSGBOX_ICON_ASTERISK, true},    {1, MSGBOX_ICON_NONE, true},
-        {32, MSGBOX_ICON_NONE, true},      {64, MSGBOX_ICON_NONE, true},        {-1, MSGBOX_ICON_NONE, true},
+        {0, MSGBOX_ICON_ASTERISK, false}, {16, MSGBOX_ICON_HAND, false},    {48, MSGBOX_ICON_EXCLAMATION, false},
+        {33, MSGBOX_ICON_QUESTION, true}, {65, MSGBOX_ICON_ASTERISK, true}, {1, MSGBOX_ICON_NONE, true},
+        {32, MSGBOX_ICON_NONE, true},     {64, MSGBOX_ICON_NONE, true},     {-1, MSGBOX_ICON_NONE, true},
     };
     for (const Case& c : cases) {
         MsgBoxTypeRule rule = GetMsgBoxTypeRule(c.type);
@@ -77,8 +77,8 @@ TEST(MsgBoxRules, ExtraSizesAndSingleButton)
         {"single", 0, 0, true, CRect(100, 50, 374, 170), CRect(99, 75, 174, 104), CRect(142, 75, 217, 104),
          CRect(225, 81, 250, 94), CRect(58, 18, 253, 68)},
         // (315 - 75) / 2 = 120 on the widened box
-        {"single and wider", 10, 41, true, CRect(100, 50, 415, 180), CRect(120, 85, 195, 114),
-         CRect(183, 85, 258, 114), CRect(266, 91, 291, 104), CRect(58, 18, 294, 78)},
+        {"single and wider", 10, 41, true, CRect(100, 50, 415, 180), CRect(120, 85, 195, 114), CRect(183, 85, 258, 114),
+         CRect(266, 91, 291, 104), CRect(58, 18, 294, 78)},
     };
     for (const Case& c : cases) {
         MsgBoxLayout l = TemplateLayout();
