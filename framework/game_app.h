@@ -129,6 +129,12 @@ public:
     CGameUserTables& GetUserTables() { return m_users; }
     const CGameUserTables& GetUserTables() const override { return m_users; }
     BOOL StoreTableUsers(const uint8_t* data, size_t size) { return m_users.StoreTableUsers(data, size, m_handOver); }
+    // Once per connection serial (a repeat is ignored).
+    BOOL StoreStartDataOnce(const uint8_t* data, size_t size, int connectionSerial)
+    {
+        return m_users.StoreStartDataOnce(data, size, m_handOver, connectionSerial);
+    }
+    int AddLookerOn(const uint8_t* data, size_t size) { return m_users.AddLookerOn(data, size); }
     // Decrypts a hall record with the hall record key of the program's INI
     // ([HALL] Key); 0 when there is no key.
     int DecodeHallData(int length, uint8_t* out, const uint8_t* in);

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstring>
@@ -131,6 +132,28 @@ TEST_F(GameAppTest, LookupsOverTheStartData)
     EXPECT_EQ(7, app.GetAreaId());
     EXPECT_TRUE(app.IsQuitForbidden());
     EXPECT_STREQ("升级一号房", app.GetRoomName());
+}
+
+TEST_F(GameAppTest, HallRecordsDecodeWithTheKeyOfTheProgramsIni)
+{
+    ASSERT_TRUE(app.ParseHallHandOver("23|127.0.0.1|501|0|9|1001|12|0|0"));
+    std::vector<uint8_t> data = StartData();
+    const uint8_t key[16] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};
+    std::vector<uint8_t> sealed(EncodedHallSize(data.size()));
+    ASSERT_GT(EncodeHallData(key, data.size(), sealed.data(), data.data()), 0);
+    std::vector<uint8_t> opened(sealed.size());
+    std::string ini = std::string(app.GetAppIniPath());
+    ::DeleteFileA(ini.c_str());
+    EXPECT_EQ(0, app.DecodeHallData(static_cast<int>(sealed.size()), opened.data(), sealed.data())) << "no key";
+    ::WritePrivateProfileStringA("HALL", "Key", "0102030405060708090a0b0c0d0e0f10", ini.c_str());
+    EXPECT_GT(app.DecodeHallData(static_cast<int>(sealed.size()), opened.data(), sealed.data()), 0);
+    ::DeleteFileA(ini.c_str());
+    EXPECT_TRUE(std::equal(data.begin(), data.end(), opened.begin()));
+    EXPECT_TRUE(app.StoreStartDataOnce(opened.data(), opened.size(), 1));
+    EXPECT_FALSE(app.StoreStartDataOnce(opened.data(), opened.size(), 1)) << "once per connection";
+    GameUserInfo looker = MakeUser(3001, 2, 1, "新看客");
+    EXPECT_EQ(2, app.AddLookerOn(reinterpret_cast<const uint8_t*>(&looker), sizeof looker)) << "the first free place";
+    EXPECT_TRUE(app.IsLookerOn(3001));
 }
 
 TEST_F(GameAppTest, ScreenSizeAndConstructorValues)
