@@ -29,7 +29,8 @@ BOOL CGameConnection::SetupCodec(CProfileStore& profile, const char* appIniPath)
 
 BOOL CGameConnection::SetupCodec(const uint8_t key[16])
 {
-    return SetCodec(key, MESSAGE_KEY_BITS, CODEC_AES, 0) ? TRUE : FALSE;
+    memcpy(m_messageKey, key, sizeof m_messageKey);
+    return SetCodec(m_messageKey, MESSAGE_KEY_BITS, CODEC_AES, 0) ? TRUE : FALSE;
 }
 
 void CGameConnection::CloseConnection()
@@ -109,6 +110,8 @@ BOOL CGameConnection::SendRequest(CString& errorText, int type, int& length, con
             code = RC_TIMEOUT;
             errorText = kTextTimedOut;
         } else {
+            // A code of failure, so that no caller reads an earlier success.
+            code = RC_FAILED;
             errorText = kTextSendFailed;
         }
         return FALSE;
@@ -167,41 +170,39 @@ template <class Body> BOOL SendWithoutWait(CGameConnection& connection, int type
 
 BOOL CGameConnection::QueryGameRunning()
 {
-    CGameConnectionHost* host = GetHost();
-    if (!host) {
-        return FALSE;
-    }
-    IdentityRequest body = BuildIdentityRequest(host->GetHandOver());
-    CString text;
-    int length = static_cast<int>(sizeof body);
     int code = 0;
+    int length = 0;
     uint8_t* reply = nullptr;
-    BOOL sent = SendRequest(text, REQ_QUERY_GAME_RUNNING, length, &body, code, reply, TRUE);
+    BOOL sent = SendIdentityQuery(REQ_QUERY_GAME_RUNNING, code, reply, length);
     delete[] reply;
     return sent && code == RC_GAME_RUNNING;
 }
 
 BOOL CGameConnection::RequestTableData()
 {
+    int code = 0;
+    int length = 0;
+    uint8_t* reply = nullptr;
+    BOOL stored = FALSE;
+    if (SendIdentityQuery(REQ_GET_TABLE_DATA, code, reply, length) && code == RC_OK && reply && length > 0) {
+        StoreTableData(reply, length);
+        stored = TRUE;
+    }
+    delete[] reply;
+    return stored;
+}
+
+BOOL CGameConnection::SendIdentityQuery(int type, int& code, uint8_t*& reply, int& length)
+{
+    reply = nullptr;
     CGameConnectionHost* host = GetHost();
     if (!host) {
         return FALSE;
     }
     IdentityRequest body = BuildIdentityRequest(host->GetHandOver());
     CString text;
-    int length = static_cast<int>(sizeof body);
-    int code = 0;
-    uint8_t* reply = nullptr;
-    if (!SendRequest(text, REQ_GET_TABLE_DATA, length, &body, code, reply, TRUE)) {
-        return FALSE;
-    }
-    BOOL stored = FALSE;
-    if (code == RC_OK && reply && length > 0) {
-        StoreTableData(reply, length);
-        stored = TRUE;
-    }
-    delete[] reply;
-    return stored;
+    length = static_cast<int>(sizeof body);
+    return SendRequest(text, type, length, &body, code, reply, TRUE);
 }
 
 BOOL CGameConnection::CheckVersion(CString& text, int& neededMajor, int& neededMinor)

@@ -62,7 +62,8 @@ public:
     void ReadProxySettings(CProfileStore& profile, const char* iniPath);
     // The request contract: FALSE with code 1031 on a dead connection (no
     // send), FALSE with 1030 when no reply came in time, FALSE with the send
-    // text when the send failed; TRUE otherwise whatever the reply's code.
+    // text and code 1010 when the send failed; TRUE otherwise whatever the
+    // reply's code.
     // The reply body (new[]) belongs to the caller. Without wait: TRUE with
     // code 0, no reply, length 0.
     virtual BOOL SendRequest(CString& errorText, int type, int& length, const void* body, int& code, uint8_t*& reply,
@@ -93,8 +94,12 @@ public:
     const char* GetConnectedHost() const { return m_connectedHost; }
     const ProxySettings& GetProxySettings() const { return m_proxy; }
     DWORD GetNotifyThread() const { return m_notifyThreadId; }
+    const CProxyConnector& GetProxyConnector() const { return m_proxyConnector; }
 
 protected:
+    // The identity query of type, waited for; the reply (new[]) is the
+    // caller's. FALSE without a host or when the request failed.
+    BOOL SendIdentityQuery(int type, int& code, uint8_t*& reply, int& length);
     // Socket events go out registered (WM_SOCKET_NOTIFY, header), so that
     // their receiver takes only the process's own.
     bool PostSocketEvent(SocketEventHeader* header, MessageRecord* record) override;
@@ -107,4 +112,6 @@ private:
     DWORD m_notifyThreadId = 0;
     CProxyConnector m_proxyConnector;
     CGameConnectionHost* m_host = nullptr;
+    // The socket keeps a pointer to the key, so the key lives here.
+    uint8_t m_messageKey[16] = {};
 };

@@ -460,7 +460,10 @@ void CGameServer::Dispatch(Connection& c, const WireMessage& m)
     if (!live) {
         return;
     }
-    if (m.nNeedsReply) {
+    // --no-reply: the request is handled, its reply never sent (the
+    // clients' time-outs).
+    const bool muted = m_settings.nNoReplyType != 0 && m.nType == m_settings.nNoReplyType;
+    if (m.nNeedsReply && !muted) {
         Send(*live, FRAME_REPLY, m.nMessageId, reply.nCode, reply.Body);
     }
     std::vector<std::pair<int, CBody>> deferred;

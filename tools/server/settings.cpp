@@ -30,6 +30,7 @@ int ApplyOption(const char* name, const char* value, CServerSettings& s, std::st
         {"grace-ms", &s.nGraceMs, 0, 3600000},
         {"deal-ms", &s.nDealMs, 0, 600000},
         {"max-lookers", &s.nMaxLookers, 0, 64},
+        {"no-reply", &s.nNoReplyType, 0, INT_MAX},
     };
     for (const IntOption& o : ints) {
         if (strcmp(name, o.name) != 0) {
@@ -121,9 +122,10 @@ int LoadServerSettingsFile(const char* path, CServerSettings& s, std::string& er
     }
     fclose(f);
     CIniFile ini(path);
-    const char* names[] = {"port",      "key",           "move-seconds",  "call-seconds",  "bottom-seconds",
-                           "auto-host", "version-major", "version-minor", "auto-delay-ms", "grace-ms",
-                           "deal-ms",   "max-lookers",   "seed",          "deck",          "log"};
+    const char* names[] = {"port",           "key",       "move-seconds",  "call-seconds",
+                           "bottom-seconds", "auto-host", "version-major", "version-minor",
+                           "auto-delay-ms",  "grace-ms",  "deal-ms",       "max-lookers",
+                           "seed",           "deck",      "log",           "no-reply"};
     for (const char* name : names) {
         std::string value;
         if (!ini.Get("SERVER", name, value)) {
@@ -182,5 +184,5 @@ const char* ServerUsage()
     return "usage: kobu_server [--settings FILE] [--port N] [--key HEX32] [--move-seconds N]\n"
            "       [--call-seconds N] [--bottom-seconds N] [--auto-host N] [--deck test.ini]\n"
            "       [--seed N] [--log [0|1]] [--auto-delay-ms N] [--grace-ms N] [--deal-ms N]\n"
-           "       [--version-major N] [--version-minor N] [--max-lookers N]\n";
+           "       [--version-major N] [--version-minor N] [--max-lookers N] [--no-reply ID]\n";
 }

@@ -34,6 +34,7 @@ struct CServerSettings {
     int nGraceMs = 10000;          // a connected seat's time-out: its seconds plus this
     int nDealMs = kDefaultDealMs;  // the clients' deal animation, before the call window
     int nMaxLookers = 16;
+    int nNoReplyType = 0;  // a request of this id is handled but never answered (0: none)
 };
 
 // Reads "--name value" options (and "--settings FILE", read where it

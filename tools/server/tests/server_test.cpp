@@ -489,3 +489,23 @@ TEST_F(ServerFixture, LogsEveryMessageInAndOut)
     EXPECT_NE(std::string::npos, out.find("out conn=1 chair=2 kind=2 msg=4 id=10 len=28")) << out;
     EXPECT_EQ(std::string::npos, out.find("msg=3 id=10 ")) << out;  // no reply to the heartbeat
 }
+
+// --no-reply: the named request is handled but never answered, so clients
+// can meet their time-outs; every other request is answered as before.
+TEST_F(ServerFixture, NoReplyLeavesOneRequestUnanswered)
+{
+    CServerSettings s = TestSettings();
+    const char* argv[] = {"srv", "--no-reply", "201130"};
+    std::string error;
+    ASSERT_TRUE(ParseServerArgs(3, argv, s, error)) << error;
+    EXPECT_EQ(REQ_QUERY_GAME_RUNNING, s.nNoReplyType);
+    StartServer(s);
+    std::unique_ptr<CTestClient> a = Seat(1301, 1);
+    int code = -1;
+    EXPECT_FALSE(a->Request(REQ_QUERY_GAME_RUNNING, a->Identity(TABLE_REQUEST_SIZE), true, &code, nullptr, 500));
+    ASSERT_TRUE(a->Request(REQ_CHECK_VERSION, CBody(), true, &code));
+    EXPECT_EQ(RC_OK, code);
+    // No late reply to the muted request comes in behind.
+    EXPECT_TRUE(a->Pump(200));
+    EXPECT_EQ(0, a->StrayReplies());
+}

@@ -1,0 +1,72 @@
+#!/usr/bin/env bash
+# Starts the host build's stand-in game servers on free ports of 127.0.0.1,
+# then runs the connection test program through the real-proxy wrapper of
+# base/tests/proxies (which starts the proxies and runs the program under
+# Wine), with the ports and the message key in the environment; stops the
+# servers afterwards and passes the program's exit code on.
+#   YAT_SERVER_PORT        version 12.0, the table of most tests
+#   YAT_SERVER_V13_PORT    version 13.0 (the client is too old)
+#   YAT_SERVER_V123_PORT   version 12.3 (the client needs an update)
+#   YAT_SERVER_MUTE_PORT   never answers the game-running query (201130)
+#   YAT_SERVER_GAME_PORT   slow automatic chairs: a hand that stays running
+#   YAT_SERVER_KEY         the servers' message key (their settings file)
+#   run_conn_tests.sh SERVER EXE [program options...]
+set -u
+here=$(cd "$(dirname "$0")" && pwd)
+root=$(cd "$here/../../.." && pwd)
+server=$1
+exe=$2
+shift 2
+
+work=$(mktemp -d /tmp/yat-conn-tests.XXXXXX)
+pids=()
+cleanup() {
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
+  for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null; done
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+start_server() {  # name options... -> the port in $port
+  local name=$1
+  shift
+  "$server" --port 0 --deal-ms 0 "$@" >"$work/$name.log" 2>&1 </dev/null &
+  pids+=($!)
+  port=
+  for _ in $(seq 100); do
+    port=$(sed -n 's/^listening on 127\.0\.0\.1:\([0-9]*\).*/\1/p' "$work/$name.log" | head -1)
+    [ -n "$port" ] && return 0
+    sleep 0.1
+  done
+  echo "the server $name did not start:"
+  cat "$work/$name.log"
+  exit 1
+}
+
+key=$(sed -n 's/^Key=\([0-9A-Fa-f]*\).*/\1/p' "$(dirname "$server")/kobu_server.ini" | head -1)
+if [ -z "$key" ]; then
+  echo "no Key= in the server's kobu_server.ini"
+  exit 1
+fi
+export YAT_SERVER_KEY=$key
+
+start_server main --auto-delay-ms 0
+export YAT_SERVER_PORT=$port
+start_server v13 --version-major 13
+export YAT_SERVER_V13_PORT=$port
+start_server v123 --version-minor 3
+export YAT_SERVER_V123_PORT=$port
+start_server mute --no-reply 201130
+export YAT_SERVER_MUTE_PORT=$port
+start_server game --auto-delay-ms 60000
+export YAT_SERVER_GAME_PORT=$port
+
+bash "$root/base/tests/proxies/run_proxy_tests.sh" "$exe" "$@"
+rc=$?
+if [ $rc -ne 0 ]; then
+  for f in "$work"/*.log; do
+    echo "--- $(basename "$f")"
+    tail -20 "$f"
+  done
+fi
+exit $rc
