@@ -39,5 +39,5 @@ export YAT_RELAUNCH_OUT="Z:$work/relaunch.txt"
 YAT_WINE_LIVE=1 "$root/scripts/wine-run.sh" "$work/$(basename "$program")"
 rc=$?
 echo "server saw:"
-grep -E "201001|200110" "$log" | head -5
+grep -aE "id=201001" "$log" | head -5
 exit $rc
