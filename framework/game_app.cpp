@@ -22,8 +22,8 @@
 
 #include <cstring>
 
-#if __has_include("game_skin_manager.h")
-#include "game_skin_manager.h"
+#if __has_include("skin_manager.h")
+#include "skin_manager.h"
 #define YAT_HAVE_SKIN_MANAGER 1
 #endif
 
@@ -54,8 +54,10 @@ UINT OpenUrlThread(LPVOID param)
     if (reinterpret_cast<INT_PTR>(result) <= 32) {
         ::ShellExecuteA(nullptr, "open", job->Address, nullptr, nullptr, SW_SHOWNORMAL);
     }
+    // Without its window the job would be posted to this thread, which ends.
     PostedPointers().Register(WM_URL_OPENED, job);
-    if (!::PostMessageA(job->Window, WM_URL_OPENED, reinterpret_cast<WPARAM>(job), 0)) {
+    if (!job->Window || !::IsWindow(job->Window) ||
+        !::PostMessageA(job->Window, WM_URL_OPENED, reinterpret_cast<WPARAM>(job), 0)) {
         PostedPointers().Forget(WM_URL_OPENED, job);
         delete job;
     }

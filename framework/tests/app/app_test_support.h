@@ -23,13 +23,14 @@ public:
     CGameConnection* GetConnection() override { return connection; }
 };
 
-// A hidden pop-up that counts the WM_CLOSE it gets (and stays).
+// A pop-up that counts the WM_CLOSE it gets (and stays), low on the screen:
+// its boxes stay clear of the windows of tests that run beside these.
 class CCountingMainWnd : public CWnd {
 public:
     int closes = 0;
-    BOOL CreateHidden()
+    BOOL CreateOnScreen()
     {
-        return CreateEx(0, nullptr, "main", WS_POPUP | WS_VISIBLE, 300, 200, 400, 300, nullptr, nullptr);
+        return CreateEx(0, nullptr, "main", WS_POPUP | WS_VISIBLE, 820, 620, 400, 300, nullptr, nullptr);
     }
     void OnClose() { ++closes; }
     DECLARE_MESSAGE_MAP()

@@ -271,7 +271,7 @@ TEST_F(GameAppTest, ExitReportAndGameWindowReachTheHall)
     CHallStandIn hall;
     ASSERT_TRUE(app.ParseHallHandOver(HandOverLine(hall.Window(), 0).c_str()));
     CCountingMainWnd main;
-    ASSERT_TRUE(main.CreateHidden());
+    ASSERT_TRUE(main.CreateOnScreen());
     app.NotifyHallWindow(&main);
     app.NotifyHallCopyData(0);
     app.SetLostInGame(TRUE);

@@ -37,7 +37,7 @@ class MsgBoxTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(main.CreateHidden());
+        ASSERT_TRUE(main.CreateOnScreen());
         app.m_pMainWnd = &main;
         ASSERT_TRUE(app.ParseHallHandOver("23|127.0.0.1|501|0|9|1001|12|2|0|1|升级 第12桌|31118"));
     }
