@@ -42,6 +42,14 @@ function(yat_add_resources target)
   target_sources(${target} PRIVATE ${ARGN})
 endfunction()
 
+# The client's own resources (res/kobu.rc: its dialog templates, the program
+# icon and the sounds) for the product and for test programs that show the
+# framework's windows. Ids in res/kobu_res.h.
+set(YAT_RES_DIR "${CMAKE_SOURCE_DIR}/res")
+function(yat_add_client_resources target)
+  yat_add_resources(${target} ${YAT_RES_DIR}/kobu.rc)
+endfunction()
+
 # One test executable is one ctest entry (each Wine start costs time).
 # Screenshots of UI tests go to one folder of the build (YAT_SCREENSHOT_DIR;
 # Wine sees the host's root as drive Z:). FOREGROUND marks a Windows test

@@ -1,0 +1,23 @@
+// Resource ids of the client (res/kobu.rc). Plain #defines: the resource
+// compiler reads this header too.
+#pragma once
+
+// Program icon; also the default portrait.
+#define IDI_KOBU 151
+
+// Wait dialog of the communication thread: C++ code has these from
+// framework/game_comm_thread.h.
+#ifdef RC_INVOKED
+#define IDD_GAME_COMM 142
+#define IDC_COMM_WAITBAR 1008
+#define IDC_COMM_TEXT 1009
+#endif
+
+// Countdown message box.
+#define IDD_GAME_MSGBOX 143
+#define IDC_MSGBOX_TEXT 1010
+#define IDC_MSGBOX_SECONDS 1011
+#define IDC_MSGBOX_ICON 1012
+
+// Sounds (type "SOUND").
+#define IDS_SOUND_MSGBOX 29014
