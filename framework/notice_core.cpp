@@ -4,6 +4,7 @@
 #include "game_text.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 
@@ -87,43 +88,70 @@ NoticeJob::~NoticeJob()
     }
 }
 
-std::shared_ptr<NoticeJob> NewNoticeJob(HWND window, const char* baseAddress, int gameId, const CString& localFile)
+NoticeJob* NewNoticeJob(HWND window, const char* baseAddress, int gameId, const char* localFile)
 {
-    auto job = std::make_shared<NoticeJob>();
+    auto* job = new NoticeJob();
     job->Window = window;
     CopyToField(job->BaseAddress, NOTICE_BASE_SIZE, baseAddress ? baseAddress : "");
     std::snprintf(job->Path, sizeof(job->Path), kNoticePathFormat, gameId);
-    CopyToField(job->LocalFile, NOTICE_PATH_SIZE, localFile);
+    CopyToField(job->LocalFile, NOTICE_PATH_SIZE, localFile ? localFile : "");
     return job;
 }
 
-NoticeJob* CNoticeJobList::Find(const void* pointer) const
+void HoldNoticeJob(NoticeJob* job)
 {
-    for (const auto& job : m_jobs) {
-        if (job.get() == pointer) {
-            return job.get();
+    job->Holders.fetch_add(1, std::memory_order_relaxed);
+}
+
+void ReleaseNoticeJob(NoticeJob* job)
+{
+    if (job && job->Holders.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+        delete job;
+    }
+}
+
+unsigned NextNoticeSerial()
+{
+    static std::atomic<unsigned> serial{0};
+    return serial.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
+NoticeJob* FindNoticeJob(const std::vector<NoticeJob*>& jobs, const void* pointer)
+{
+    for (NoticeJob* job : jobs) {
+        if (job == pointer) {
+            return job;
         }
     }
     return nullptr;
 }
 
-size_t CNoticeJobList::Prune()
+size_t PruneNoticeJobs(std::vector<NoticeJob*>& jobs)
 {
-    const size_t before = m_jobs.size();
-    m_jobs.erase(std::remove_if(m_jobs.begin(), m_jobs.end(),
-                                [](const std::shared_ptr<NoticeJob>& job) {
-                                    if (job->Finished.load(std::memory_order_acquire) == 0) {
-                                        return false;
-                                    }
-                                    return job->Handled || job->Posted.load(std::memory_order_acquire) == 0;
-                                }),
-                 m_jobs.end());
-    return before - m_jobs.size();
+    const size_t before = jobs.size();
+    auto ended = [](NoticeJob* job) {
+        if (job->Finished.load(std::memory_order_acquire) == 0) {
+            return false;
+        }
+        return job->Handled || job->Posted.load(std::memory_order_acquire) == 0;
+    };
+    std::vector<NoticeJob*> kept;
+    for (NoticeJob* job : jobs) {
+        if (ended(job)) {
+            ReleaseNoticeJob(job);
+        } else {
+            kept.push_back(job);
+        }
+    }
+    jobs.swap(kept);
+    return before - jobs.size();
 }
 
-void CNoticeJobList::CancelAll()
+void FreeNoticeJobs(std::vector<NoticeJob*>& jobs)
 {
-    for (const auto& job : m_jobs) {
+    for (NoticeJob* job : jobs) {
         job->Cancel.store(1, std::memory_order_release);
+        ReleaseNoticeJob(job);
     }
+    jobs.clear();
 }

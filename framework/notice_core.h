@@ -58,9 +58,11 @@ bool StartsWithNoticeTag(const char* text, size_t length);
 // The text of a file's bytes: up to the first NUL.
 CString NoticeTextOf(const char* data, size_t length);
 
-// One download. The frame's list and the worker each hold a reference, so
-// the record lives until both are done with it; the last one removes the
-// local file if it is still there.
+// One download, held by the frame's list and by its worker: each drops its
+// hold with ReleaseNoticeJob and the last one frees the record, removing
+// the local file if it is still there. So the frame never frees a job that
+// a worker still writes, and a worker that ends after the frame is gone
+// frees its job itself.
 struct NoticeJob {
     HWND Window = nullptr;
     std::atomic<int> Cancel{0};
@@ -73,6 +75,7 @@ struct NoticeJob {
     std::atomic<int> Finished{0};
     // The frame handled the job's message (UI thread only).
     bool Handled = false;
+    std::atomic<int> Holders{1};
 
     NoticeJob() = default;
     NoticeJob(const NoticeJob&) = delete;
@@ -80,25 +83,20 @@ struct NoticeJob {
     ~NoticeJob();
 };
 
-// Fills a new job: the window, the base address (cut to 63 bytes), the
-// path of the game id and the local file name.
-std::shared_ptr<NoticeJob> NewNoticeJob(HWND window, const char* baseAddress, int gameId, const CString& localFile);
+// A new job with one holder: the window, the base address (cut to 63
+// bytes), the path of the game id and the local file name.
+NoticeJob* NewNoticeJob(HWND window, const char* baseAddress, int gameId, const char* localFile);
+void HoldNoticeJob(NoticeJob* job);
+// Drops one hold; the last frees the job.
+void ReleaseNoticeJob(NoticeJob* job);
+// A serial for the next job's file name, once per job in the process.
+unsigned NextNoticeSerial();
 
-// The frame's jobs, used on the UI thread only.
-class CNoticeJobList {
-public:
-    void Add(std::shared_ptr<NoticeJob> job) { m_jobs.push_back(std::move(job)); }
-    // The job behind a posted pointer when it is one of ours, else null.
-    NoticeJob* Find(const void* pointer) const;
-    // Frees the jobs whose worker has ended and whose message was handled
-    // or never posted; the number freed.
-    size_t Prune();
-    // Sets every job's cancel flag.
-    void CancelAll();
-    size_t Count() const { return m_jobs.size(); }
-    unsigned NextSerial() { return ++m_serial; }
-
-private:
-    std::vector<std::shared_ptr<NoticeJob>> m_jobs;
-    unsigned m_serial = 0;
-};
+// The frame's list of jobs (UI thread only).
+// The job behind a posted pointer when it is in the list, else null.
+NoticeJob* FindNoticeJob(const std::vector<NoticeJob*>& jobs, const void* pointer);
+// Drops the list's hold on the jobs whose worker has ended and whose
+// message was handled or never posted; the number taken out.
+size_t PruneNoticeJobs(std::vector<NoticeJob*>& jobs);
+// Cancels every job and drops the list's holds; the list is emptied.
+void FreeNoticeJobs(std::vector<NoticeJob*>& jobs);

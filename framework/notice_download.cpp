@@ -2,6 +2,8 @@
 #include "notice_download.h"
 
 #include "app_paths.h"
+#include "game_app.h"
+#include "posted_pointers.h"
 #include "yat_messages.h"
 
 #include <wininet.h>
@@ -93,9 +95,7 @@ unsigned __stdcall NoticeThreadEntry(void* param)
 
 UINT NotifyDownloadThread(LPVOID param)
 {
-    std::shared_ptr<NoticeJob>* holder = static_cast<std::shared_ptr<NoticeJob>*>(param);
-    std::shared_ptr<NoticeJob> job = std::move(*holder);
-    delete holder;
+    NoticeJob* job = static_cast<NoticeJob*>(param);
     if (!job) {
         return 0;
     }
@@ -109,41 +109,53 @@ UINT NotifyDownloadThread(LPVOID param)
     }
     int posted = 0;
     if (job->Window && ::IsWindow(job->Window)) {
-        posted = ::PostMessageA(job->Window, WM_NOTIFY_READY, 0, reinterpret_cast<LPARAM>(job.get())) ? 1 : 0;
+        PostedPointers().Register(WM_NOTIFY_READY, job);
+        posted = ::PostMessageA(job->Window, WM_NOTIFY_READY, reinterpret_cast<WPARAM>(job), 0) ? 1 : 0;
+        if (!posted) {
+            PostedPointers().Forget(WM_NOTIFY_READY, job);
+        }
     }
     job->Posted.store(posted, std::memory_order_release);
     job->Finished.store(1, std::memory_order_release);
-    // The last reference removes the file when the frame is gone.
+    // The last hold frees the job (and its file) when the frame is gone.
+    ReleaseNoticeJob(job);
     return 0;
 }
 
-CGameNoticeDownloader::~CGameNoticeDownloader()
+BOOL StartNotifyDownload(HWND frame, std::vector<NoticeJob*>& jobs, const char* baseAddress, int gameId, int areaId,
+                         const char* tempDir)
 {
-    m_jobs.CancelAll();
-}
-
-BOOL CGameNoticeDownloader::Start(HWND frame, const char* baseAddress, int gameId, int areaId, const char* tempDir)
-{
-    m_jobs.Prune();
-    CString local = NoticeLocalFileName(tempDir, areaId, gameId, ::GetCurrentProcessId(), m_jobs.NextSerial());
-    std::shared_ptr<NoticeJob> job = NewNoticeJob(frame, baseAddress, gameId, local);
+    PruneNoticeJobs(jobs);
+    CString local = NoticeLocalFileName(tempDir, areaId, gameId, ::GetCurrentProcessId(), NextNoticeSerial());
+    NoticeJob* job = NewNoticeJob(frame, baseAddress, gameId, local);
     if (!IsWebAddress(NoticeAddress(job->BaseAddress, job->Path))) {
+        ReleaseNoticeJob(job);
         return FALSE;
     }
-    auto* holder = new std::shared_ptr<NoticeJob>(job);
-    uintptr_t thread = _beginthreadex(nullptr, 0, NoticeThreadEntry, holder, 0, nullptr);
+    HoldNoticeJob(job);  // the worker's
+    uintptr_t thread = _beginthreadex(nullptr, 0, NoticeThreadEntry, job, 0, nullptr);
     if (thread == 0) {
-        delete holder;
+        ReleaseNoticeJob(job);
+        ReleaseNoticeJob(job);
         return FALSE;
     }
     ::CloseHandle(reinterpret_cast<HANDLE>(thread));
-    m_jobs.Add(std::move(job));
+    jobs.push_back(job);
     return TRUE;
 }
 
-BOOL CGameNoticeDownloader::OnReady(LPARAM jobPointer, CString& text)
+BOOL StartNotifyDownload(HWND frame, std::vector<NoticeJob*>& jobs)
 {
-    NoticeJob* job = m_jobs.Find(reinterpret_cast<const void*>(jobPointer));
+    CGameApp* app = GetGameApp();
+    if (!app) {
+        return FALSE;
+    }
+    return StartNotifyDownload(frame, jobs, app->GetNoticeBaseUrl(), app->GetGameId(), app->GetAreaId(),
+                               app->GetTempDir());
+}
+
+BOOL ReadNoticeJob(NoticeJob* job, CString& text)
+{
     if (!job || job->Handled) {
         return FALSE;
     }
@@ -157,6 +169,16 @@ BOOL CGameNoticeDownloader::OnReady(LPARAM jobPointer, CString& text)
         }
     }
     ::DeleteFileA(job->LocalFile);
-    m_jobs.Prune();
+    return shown;
+}
+
+BOOL CGameNoticeDownloader::OnReady(WPARAM jobPointer, CString& text)
+{
+    NoticeJob* job = FindNoticeJob(m_jobs, reinterpret_cast<const void*>(jobPointer));
+    if (!job || !PostedPointers().Take(WM_NOTIFY_READY, job)) {
+        return FALSE;
+    }
+    BOOL shown = ReadNoticeJob(job, text);
+    PruneNoticeJobs(m_jobs);
     return shown;
 }

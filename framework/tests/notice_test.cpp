@@ -134,18 +134,18 @@ TEST(Notice, EveryJobHasItsOwnFile)
     EXPECT_STREQ("C:\\kobu\\temp\\7_23_4242_1.txt", NoticeLocalFileName("C:\\kobu\\temp\\", 7, 23, 4242, 1));
     EXPECT_STRNE(NoticeLocalFileName("t\\", 7, 23, 1, 1), NoticeLocalFileName("t\\", 7, 23, 1, 2));
     EXPECT_STRNE(NoticeLocalFileName("t\\", 7, 23, 1, 1), NoticeLocalFileName("t\\", 7, 23, 2, 1));
-    CNoticeJobList list;
-    EXPECT_NE(list.NextSerial(), list.NextSerial());
+    EXPECT_NE(NextNoticeSerial(), NextNoticeSerial());
 }
 
 TEST(Notice, TheJobsFieldsAreCutToTheirSizes)
 {
     std::string longBase(200, 'b');
-    auto job = NewNoticeJob(nullptr, longBase.c_str(), 23, "");
+    NoticeJob* job = NewNoticeJob(nullptr, longBase.c_str(), 23, "");
     EXPECT_EQ(63u, strlen(job->BaseAddress));
     EXPECT_STREQ("/notify/game/23.txt", job->Path);
     EXPECT_EQ(0, job->Done.load());
     EXPECT_EQ(0, job->Cancel.load());
+    ReleaseNoticeJob(job);
 }
 
 TEST(Notice, TheFileTextEndsAtItsFirstNul)
@@ -156,75 +156,94 @@ TEST(Notice, TheFileTextEndsAtItsFirstNul)
     EXPECT_STREQ("", NoticeTextOf(nullptr, 4));
 }
 
-TEST(Notice, TheLastHolderOfAJobRemovesItsFile)
+bool FileExists(const std::string& path)
+{
+    return std::ifstream(path).good();
+}
+
+TEST(Notice, TheLastHolderOfAJobFreesItAndRemovesItsFile)
 {
     std::string file = ScratchFolder("notice_job") + "7_23_1_1.txt";
     {
         std::ofstream(file) << "<notify>x";
     }
-    auto job = NewNoticeJob(nullptr, "b", 23, file.c_str());
-    auto workerRef = job;
-    job.reset();
-    EXPECT_TRUE(std::ifstream(file).good()) << "the worker still holds it";
-    workerRef.reset();
-    EXPECT_FALSE(std::ifstream(file).good());
+    NoticeJob* job = NewNoticeJob(nullptr, "b", 23, file.c_str());
+    HoldNoticeJob(job);  // a worker's
+    std::vector<NoticeJob*> list = {job};
+    FreeNoticeJobs(list);
+    EXPECT_TRUE(list.empty());
+    EXPECT_EQ(1, job->Cancel.load()) << "the worker still holds it and sees the cancel";
+    EXPECT_TRUE(FileExists(file));
+    ReleaseNoticeJob(job);
+    EXPECT_FALSE(FileExists(file));
 }
 
-TEST(Notice, TheListFreesOnlyEndedJobsWhoseMessageIsHandledOrNeverSent)
+TEST(Notice, TheListDropsOnlyEndedJobsWhoseMessageIsHandledOrNeverSent)
 {
-    CNoticeJobList list;
-    auto running = NewNoticeJob(nullptr, "b", 1, "");
-    auto postedUnhandled = NewNoticeJob(nullptr, "b", 2, "");
-    auto postedHandled = NewNoticeJob(nullptr, "b", 3, "");
-    auto notPosted = NewNoticeJob(nullptr, "b", 4, "");
-    postedUnhandled->Posted = 1;
-    postedUnhandled->Finished = 1;
-    postedHandled->Posted = 1;
-    postedHandled->Finished = 1;
-    postedHandled->Handled = true;
-    notPosted->Finished = 1;
-    NoticeJob* runningPtr = running.get();
-    std::weak_ptr<NoticeJob> handledWeak = postedHandled;
-    for (auto* j : {&running, &postedUnhandled, &postedHandled, &notPosted}) {
-        list.Add(*j);
+    std::string folder = ScratchFolder("notice_prune");
+    struct Case {
+        const char* name;
+        int posted, finished;
+        bool handled, pruned;
+    } cases[] = {
+        {"worker running", 0, 0, false, false},      {"running, message posted", 1, 0, true, false},
+        {"posted, not handled", 1, 1, false, false}, {"posted and handled", 1, 1, true, true},
+        {"never posted", 0, 1, false, true},
+    };
+    std::vector<NoticeJob*> list;
+    std::vector<std::string> files;
+    for (const Case& c : cases) {
+        files.push_back(folder + c.name + ".txt");
+        {
+            std::ofstream(files.back()) << "x";
+        }
+        NoticeJob* job = NewNoticeJob(nullptr, "b", 1, files.back().c_str());
+        job->Posted = c.posted;
+        job->Finished = c.finished;
+        job->Handled = c.handled;
+        list.push_back(job);
     }
-    postedHandled.reset();
-    notPosted.reset();
-    EXPECT_EQ(runningPtr, list.Find(runningPtr));
-    EXPECT_EQ(nullptr, list.Find(&list)) << "a pointer that is no job of ours";
-    EXPECT_EQ(2u, list.Prune());
-    EXPECT_EQ(2u, list.Count());
-    EXPECT_TRUE(handledWeak.expired());
-    EXPECT_EQ(runningPtr, list.Find(runningPtr));
-    list.CancelAll();
-    EXPECT_EQ(1, running->Cancel.load());
-    EXPECT_EQ(1, postedUnhandled->Cancel.load());
+    std::vector<NoticeJob*> before = list;
+    EXPECT_EQ(2u, PruneNoticeJobs(list));
+    ASSERT_EQ(3u, list.size());
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        EXPECT_EQ(!cases[i].pruned, FindNoticeJob(list, before[i]) != nullptr) << cases[i].name;
+        EXPECT_EQ(!cases[i].pruned, FileExists(files[i])) << cases[i].name;
+    }
+    int dummy = 0;
+    EXPECT_EQ(nullptr, FindNoticeJob(list, &dummy)) << "a pointer that is no job of ours";
+    FreeNoticeJobs(list);
+    for (const std::string& f : files) {
+        EXPECT_FALSE(FileExists(f)) << f;
+    }
 }
 
-TEST(Notice, AWorkerEndingAfterTheListIsGoneStillHasItsJob)
+TEST(Notice, AWorkerEndingAfterTheListIsGoneFreesItsJob)
 {
-    auto job = NewNoticeJob(nullptr, "b", 1, "");
-    std::weak_ptr<NoticeJob> weak = job;
+    std::string file = ScratchFolder("notice_late") + "late.txt";
+    {
+        std::ofstream(file) << "x";
+    }
+    NoticeJob* job = NewNoticeJob(nullptr, "b", 1, file.c_str());
+    HoldNoticeJob(job);
     std::atomic<bool> go{false};
-    std::thread worker([ref = job, &go]() mutable {
+    std::thread worker([job, &go]() {
         while (!go.load()) {
             std::this_thread::yield();
         }
-        ref->Done = 1;  // the record is still alive here
-        ref->Finished = 1;
-        ref.reset();
+        job->Done = 1;  // the record is still alive here
+        job->Finished = 1;
+        ReleaseNoticeJob(job);
     });
     {
-        CNoticeJobList list;
-        list.Add(job);
-        job.reset();
-        list.CancelAll();
-        EXPECT_EQ(0u, list.Prune()) << "never freed while the worker runs";
+        std::vector<NoticeJob*> list = {job};
+        EXPECT_EQ(0u, PruneNoticeJobs(list)) << "never dropped while the worker runs";
+        FreeNoticeJobs(list);
     }
-    EXPECT_FALSE(weak.expired());
+    EXPECT_TRUE(FileExists(file));
     go = true;
     worker.join();
-    EXPECT_TRUE(weak.expired());
+    EXPECT_FALSE(FileExists(file));
 }
 
 }  // namespace

@@ -60,7 +60,7 @@ public:
         }
         return ready.size() >= count;
     }
-    std::vector<LPARAM> ready;
+    std::vector<WPARAM> ready;
 
 private:
     static LRESULT CALLBACK Proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
@@ -68,7 +68,7 @@ private:
         if (msg == WM_NOTIFY_READY) {
             auto* self = reinterpret_cast<CReadyWindow*>(::GetWindowLongPtrA(hwnd, GWLP_USERDATA));
             if (self) {
-                self->ready.push_back(lp);
+                self->ready.push_back(wp);
             }
             return 0;
         }
@@ -121,7 +121,7 @@ protected:
         }
         EXPECT_TRUE(m_window.WaitFor(m_window.ready.size() + games.size()));
         std::vector<Outcome> out;
-        for (LPARAM job : m_window.ready) {
+        for (WPARAM job : m_window.ready) {
             Outcome o = {FALSE, ""};
             o.shown = m_downloader.OnReady(job, o.text);
             out.push_back(o);
@@ -233,7 +233,7 @@ TEST_F(NoticeDownload, OverlappingJobsOnASlowServerEachKeepTheirOwnFile)
     ASSERT_TRUE(m_window.WaitFor(3));
     EXPECT_EQ(3u, FilesIn(m_temp).size()) << "three files, one per job, before the frame reads them";
     int shown = 0;
-    for (LPARAM job : m_window.ready) {
+    for (WPARAM job : m_window.ready) {
         CString text;
         if (m_downloader.OnReady(job, text)) {
             ++shown;
