@@ -78,11 +78,14 @@ int ResultChairsApplied(const GameResultInfo& result, int placeCount)
     return count < places ? count : places;
 }
 
-int ApplyResultToPlayers(const GameResultInfo& result, GameUserInfo* players, int placeCount)
+int ApplyResultToPlayers(const GameResultInfo& result, GameUserInfo* const* players, int placeCount)
 {
     const int chairs = ResultChairsApplied(result, placeCount);
     for (int i = 0; i < chairs; ++i) {
-        GameUserInfo& user = players[i];
+        if (!players[i]) {
+            continue;
+        }
+        GameUserInfo& user = *players[i];
         user.Standing = result.ScoreLevelAfter[i];
         CopyToField(user.LevelText, sizeof(user.LevelText), FieldText(result.LevelTitles[i]));
         user.Score = static_cast<int32_t>(static_cast<uint32_t>(result.ScoreBefore[i]) +

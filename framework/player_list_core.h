@@ -76,9 +76,10 @@ std::vector<PlayerCell> PlayerValueCells(const GameUserInfo& user);
 
 // Writes a finished hand into the player records: standing value, level
 // title, score (before + change) and silver (before + change) of chairs
-// 0 .. count - 1. The result's chair count is bounded by the 8 places; 0 or
-// less changes nothing. Returns the result's chair count as given.
-int ApplyResultToPlayers(const GameResultInfo& result, GameUserInfo* players, int placeCount);
+// 0 .. count - 1 (players[i] is chair i's record; null for an empty place,
+// which is skipped). The result's chair count is bounded by the places; 0
+// or less changes nothing. Returns the result's chair count as given.
+int ApplyResultToPlayers(const GameResultInfo& result, GameUserInfo* const* players, int placeCount);
 // How many chairs of a result are written (its count cut to 0..places).
 int ResultChairsApplied(const GameResultInfo& result, int placeCount);
 

@@ -21,3 +21,13 @@
 
 // Sounds (type "SOUND").
 #define IDS_SOUND_MSGBOX 29014
+
+// Player list pane: its context menu (one pop-up) and the menu's commands.
+#define IDR_PLAYER_MENU 130
+#define ID_PLAYER_NAME 1900
+#define ID_PLAYER_DETAILS 1901
+#define ID_PLAYER_LEVEL 1902
+#define ID_PLAYER_SCORE 1903
+#define ID_PLAYER_SILVER 1904
+#define ID_PLAYER_CALL 1905
+#define ID_PLAYER_ALLOW_LOOK 32782

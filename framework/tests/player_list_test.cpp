@@ -167,8 +167,12 @@ TEST(PlayerList, AResultWritesStandingTitleScoreAndSilverOfItsChairsOnly)
             players[i] = Player(100 + i, i, "p", "", -1, -1, "旧");
             players[i].Standing = -1;
         }
+        GameUserInfo* places[8];
+        for (int i = 0; i < 8; ++i) {
+            places[i] = &players[i];
+        }
         GameResultInfo r = ResultOf(c.chairs);
-        EXPECT_EQ(c.chairs, ApplyResultToPlayers(r, players, 8));
+        EXPECT_EQ(c.chairs, ApplyResultToPlayers(r, places, 8));
         EXPECT_EQ(c.written, ResultChairsApplied(r, 8));
         for (int i = 0; i < 8; ++i) {
             if (i < c.written) {
@@ -189,13 +193,15 @@ TEST(PlayerList, AResultWritesStandingTitleScoreAndSilverOfItsChairsOnly)
     }
 }
 
-TEST(PlayerList, ATitleFillingItsFieldIsCutToTheRecordsField)
+TEST(PlayerList, ATitleFillingItsFieldIsCutAndAnEmptyPlaceIsSkipped)
 {
-    GameUserInfo players[8] = {};
-    GameResultInfo r = ResultOf(1);
+    GameUserInfo players[2] = {};
+    GameUserInfo* places[8] = {&players[0], nullptr, &players[1]};
+    GameResultInfo r = ResultOf(3);
     memset(r.LevelTitles[0], 'x', 16);  // no terminating zero
-    ApplyResultToPlayers(r, players, 8);
+    ApplyResultToPlayers(r, places, 8);
     EXPECT_EQ(15u, strlen(players[0].LevelText));
+    EXPECT_EQ(200 + 5, players[1].Score) << "chair 2's values, past the empty place";
 }
 
 std::vector<uint8_t> PlayersInfoBody(int count, const std::vector<int>& ids)

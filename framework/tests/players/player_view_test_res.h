@@ -1,0 +1,3 @@
+// Resource ids of the player list tests.
+#pragma once
+#define IDD_PLAYER_TEST_PANE 310
