@@ -5,7 +5,7 @@
 #include "column_spec.h"
 #include "game_result.h"
 #include "game_text.h"
-#include "hall_fixture.h"
+#include "player_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -13,24 +13,15 @@
 
 namespace {
 
-GameUserInfo Player(int id, int chair, const char* name, const char* nick, int score, int silver, const char* level)
-{
-    GameUserInfo u = MakeUser(id, chair, 0, name, nick);
-    u.Score = score;
-    u.Silver = silver;
-    strncpy(u.LevelText, level, sizeof u.LevelText - 1);
-    return u;
-}
-
 // Four players at chairs 0..3, two lookers-on watching chairs 2 and 0, the
 // own user at chair 3; an empty place and a nameless record among them.
 CGameUserTables FourPlayersTwoLookers()
 {
     std::vector<GameUserInfo> players = {
-        Player(101, 0, "东风", "", 1200, 300, "新手"),
-        Player(102, 1, "南风", "小南", -40, 0, "学徒"),
-        Player(103, 2, "西风", "", 0, 99999, "大师"),
-        Player(104, 3, "北风", "阿北", 7, 15, "新手"),
+        MakePlayer(101, 0, "东风", "", 1200, 300, "新手"),
+        MakePlayer(102, 1, "南风", "小南", -40, 0, "学徒"),
+        MakePlayer(103, 2, "西风", "", 0, 99999, "大师"),
+        MakePlayer(104, 3, "北风", "阿北", 7, 15, "新手"),
     };
     GameUserInfo watcherA = MakeUser(201, 2, 1, "看客甲");
     GameUserInfo nameless = MakeUser(202, 1, 1, "");
@@ -164,7 +155,7 @@ TEST(PlayerList, AResultWritesStandingTitleScoreAndSilverOfItsChairsOnly)
     for (const Case& c : cases) {
         GameUserInfo players[8];
         for (int i = 0; i < 8; ++i) {
-            players[i] = Player(100 + i, i, "p", "", -1, -1, "旧");
+            players[i] = MakePlayer(100 + i, i, "p", "", -1, -1, "旧");
             players[i].Standing = -1;
         }
         GameUserInfo* places[8];

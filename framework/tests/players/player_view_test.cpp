@@ -8,7 +8,7 @@
 #include "game_player_view.h"
 #include "game_requests.h"
 #include "game_result.h"
-#include "hall_fixture.h"
+#include "player_fixture.h"
 #include "owner_draw_menu.h"
 #include "player_view_test_res.h"
 #include "yat_messages.h"
@@ -71,15 +71,6 @@ protected:
     }
 };
 
-GameUserInfo Player(int id, int chair, const char* name, const char* nick, int score, int silver, const char* level)
-{
-    GameUserInfo u = MakeUser(id, chair, 0, name, nick);
-    u.Score = score;
-    u.Silver = silver;
-    strncpy(u.LevelText, level, sizeof u.LevelText - 1);
-    return u;
-}
-
 // A window of the test that stands in for the hall and keeps what it is
 // posted.
 class CHallWindow {
@@ -122,10 +113,10 @@ protected:
                       static_cast<int>(reinterpret_cast<INT_PTR>(m_hall.Handle())), myUserId, myChair, lookerOn);
         ASSERT_TRUE(app.ParseHallHandOver(line));
         std::vector<GameUserInfo> players = {
-            Player(1001, 0, "东风", "", 1200, 300, "新手"),
-            Player(1002, 1, "南风", "小南", -40, 0, "学徒"),
-            Player(1003, 2, "西风", "", 0, 99999, "大师"),
-            Player(1004, 3, "北风", "阿北", 7, 15, "新手"),
+            MakePlayer(1001, 0, "东风", "", 1200, 300, "新手"),
+            MakePlayer(1002, 1, "南风", "小南", -40, 0, "学徒"),
+            MakePlayer(1003, 2, "西风", "", 0, 99999, "大师"),
+            MakePlayer(1004, 3, "北风", "阿北", 7, 15, "新手"),
         };
         std::vector<GameUserInfo> lookers = {MakeUser(2001, 2, 1, "看客甲"), MakeUser(2002, 0, 1, "看客乙", "乙")};
         std::vector<uint8_t> data = MakeStartData(players, lookers);
