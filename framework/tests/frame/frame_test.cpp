@@ -11,6 +11,8 @@
 #include "hall_fixture.h"
 #include "kobu_res.h"
 #include "posted_pointers.h"
+#include "skin_manager.h"
+#include "test_scratch.h"
 #include "yat_messages.h"
 #include "yat_testcanvas.h"
 #include "yat_wincapture.h"
@@ -335,6 +337,8 @@ public:
     CFrameTestApp() : CGameApp("kobu_frame_test", 31118, 12, 0) {}
     CRecordingConnection connection;
     CGameConnection* GetConnection() override { return &connection; }
+    CGameSkinManager* skins = nullptr;
+    CGameSkinManager* GetSkinManager() override { return skins; }
 };
 
 class CTestFrame : public CGameFrameWnd {
@@ -347,6 +351,23 @@ public:
     int quits = 0;
     int lostCalls = 0;
     BOOL countLostOnly = FALSE;
+    int skinChanges = 0;
+    BOOL skinThrows = FALSE;
+    std::vector<std::pair<int, int>> sizes;
+    void OnSkinChanged() override
+    {
+        ++skinChanges;
+        if (skinThrows) {
+            throw 1;
+        }
+    }
+    void OnSize(UINT type, int cx, int cy)
+    {
+        if (type == SIZE_RESTORED) {
+            sizes.emplace_back(cx, cy);
+        }
+        CGameFrameWnd::OnSize(type, cx, cy);
+    }
     void OnConnectionLost() override
     {
         ++lostCalls;
@@ -384,6 +405,7 @@ protected:
 BEGIN_MESSAGE_MAP(CTestFrame, CGameFrameWnd)
 ON_MESSAGE(WM_GAME_ENTERED, OnEntered)
 ON_MESSAGE(WM_SHOW_USERINFO, OnUserInfo)
+ON_WM_SIZE()  // void OnSize(UINT type, int cx, int cy)
 END_MESSAGE_MAP()
 
 // The hall's window: it takes the exit reports.
@@ -796,6 +818,72 @@ TEST_F(FrameTest, SkinMessagesWithoutEffect)
     }
     other.join();
     EXPECT_EQ(0, fromThread);
+}
+
+// Two skins in a program folder of the test's own; no engine DLL there, so
+// the engine's calls are the binding's no-ops.
+TEST_F(FrameTest, SkinSwitchFromTheMenuCommand)
+{
+    std::string dir = ScratchFolder("frame_skins");
+    ASSERT_FALSE(dir.empty());
+    for (const char* name : {"skin1", "skin2"}) {
+        std::string folder = dir + "skins\\" + name;
+        ASSERT_TRUE(::CreateDirectoryA((dir + "skins").c_str(), nullptr) || ::GetLastError() == ERROR_ALREADY_EXISTS);
+        ASSERT_TRUE(::CreateDirectoryA(folder.c_str(), nullptr));
+        ::WritePrivateProfileStringA("SKIN", "Name", name, (folder + "\\skin.ini").c_str());
+    }
+    std::string skinIni = dir + "kobu.ini";
+    CGameSkinManager skins;
+    skins.SetProgramPaths(dir.c_str(), skinIni.c_str());
+    skins.LoadSkin();
+    app.skins = &skins;
+    Start(0);
+    int current = skins.GetCurrentSkinIndex();
+    ASSERT_GE(current, 0);
+    CString before = skins.GetSkinPath();
+
+    // The current skin again: nothing.
+    frame->SendMessage(WM_GAME_SKIN, kSkinCommandFirst + current);
+    PumpThroughPreTranslate(100);
+    EXPECT_FALSE(frame->IsIconic());
+    EXPECT_EQ(0, frame->skinChanges);
+
+    // The other one: minimised, then switched from the timer, restored and
+    // laid out again at the window's size.
+    RECT window;
+    frame->GetWindowRect(&window);
+    frame->sizes.clear();
+    frame->SendMessage(WM_GAME_SKIN, kSkinCommandFirst + (1 - current));
+    EXPECT_TRUE(frame->IsIconic());
+    CString pending = skins.GetPendingPath();
+    EXPECT_FALSE(pending.IsEmpty());
+    for (int i = 0; i < 20 && frame->skinChanges == 0; ++i) {
+        ::Sleep(10);
+        PumpThroughPreTranslate(50);
+    }
+    EXPECT_EQ(1, frame->skinChanges);
+    EXPECT_FALSE(frame->IsIconic());
+    EXPECT_TRUE(SkinPathsEqual(pending, skins.GetSkinPath()));
+    EXPECT_FALSE(SkinPathsEqual(before, skins.GetSkinPath()));
+    char stored[MAX_PATH] = {};
+    ::GetPrivateProfileStringA("SKIN", "Path", "", stored, sizeof stored, skinIni.c_str());
+    EXPECT_TRUE(SkinPathsEqual(pending, stored));
+    ASSERT_FALSE(frame->sizes.empty());
+    EXPECT_EQ(
+        std::make_pair(static_cast<int>(window.right - window.left), static_cast<int>(window.bottom - window.top)),
+        frame->sizes.back());
+
+    // A pane that throws while it takes the skin: the window still comes back.
+    frame->skinThrows = TRUE;
+    frame->SendMessage(WM_GAME_SKIN, kSkinCommandFirst + current);
+    for (int i = 0; i < 20 && frame->skinChanges == 1; ++i) {
+        ::Sleep(10);
+        PumpThroughPreTranslate(50);
+    }
+    EXPECT_EQ(2, frame->skinChanges);
+    EXPECT_FALSE(frame->IsIconic());
+    DestroyFrame();
+    app.skins = nullptr;
 }
 
 TEST_F(FrameTest, RefusedEnterClosesTheWindow)
