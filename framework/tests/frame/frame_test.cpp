@@ -90,14 +90,24 @@ HBITMAP MakeSolidBitmap(int width, int height, COLORREF colour)
     return bitmap;
 }
 
+// A pane of class T made by its run-time path (it deletes itself after its
+// window); null when it cannot be made.
+template <class T> T* MakePane(CWnd* parent, const RECT& rect)
+{
+    T* pane = new T;
+    pane->m_bAutoDelete = TRUE;
+    if (!pane->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, rect, parent, AFX_IDW_PANE_FIRST)) {
+        return nullptr;  // deleted by its failed creation
+    }
+    return pane;
+}
+
 TEST(GameFormView, PlacedPaneGrowsOncePixelOutward)
 {
     CWnd parent;
     ASSERT_TRUE(MakeParent(parent));
-    CTestFormView* view = new CTestFormView;
-    view->m_bAutoDelete = TRUE;
-    ASSERT_TRUE(
-        view->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 50, 50), &parent, AFX_IDW_PANE_FIRST));
+    CTestFormView* view = MakePane<CTestFormView>(&parent, CRect(0, 0, 50, 50));
+    ASSERT_NE(nullptr, view);
     HWND pane = view->GetSafeHwnd();
     ::MoveWindow(pane, 10, 10, 100, 50, TRUE);
     RECT r = RectInParent(pane);
@@ -117,10 +127,8 @@ TEST(GameFormView, KeepsLastNonZeroSizeAndErasesNothing)
 {
     CWnd parent;
     ASSERT_TRUE(MakeParent(parent));
-    CTestFormView* view = new CTestFormView;
-    view->m_bAutoDelete = TRUE;
-    ASSERT_TRUE(
-        view->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 120, 80), &parent, AFX_IDW_PANE_FIRST));
+    CTestFormView* view = MakePane<CTestFormView>(&parent, CRect(0, 0, 120, 80));
+    ASSERT_NE(nullptr, view);
     view->SendMessage(WM_SIZE, SIZE_RESTORED, MAKELPARAM(120, 80));
     EXPECT_EQ(120, view->GetStoredWidth());
     EXPECT_EQ(80, view->GetStoredHeight());
@@ -141,10 +149,8 @@ TEST(GameFormView, ShowViewActsOnTheGivenWindowWithTheShowCommand)
 {
     CWnd parent;
     ASSERT_TRUE(MakeParent(parent));
-    CTestFormView* view = new CTestFormView;
-    view->m_bAutoDelete = TRUE;
-    ASSERT_TRUE(
-        view->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 200, 100), &parent, AFX_IDW_PANE_FIRST));
+    CTestFormView* view = MakePane<CTestFormView>(&parent, CRect(0, 0, 200, 100));
+    ASSERT_NE(nullptr, view);
     CWnd* button = view->GetDlgItem(IDC_FRAME_TEST_BUTTON);
     ASSERT_NE(nullptr, button);
     view->ShowView(button, SW_HIDE);
@@ -180,10 +186,8 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(MakeParent(parent));
-        view = new CTestTableView;
-        view->m_bAutoDelete = TRUE;
-        ASSERT_TRUE(
-            view->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 160, 90), &parent, AFX_IDW_PANE_FIRST));
+        view = MakePane<CTestTableView>(&parent, CRect(0, 0, 160, 90));
+        ASSERT_NE(nullptr, view);
     }
     void TearDown() override
     {
@@ -465,10 +469,8 @@ protected:
         ASSERT_TRUE(frame->LoadFrame(0, WS_POPUP | WS_VISIBLE, nullptr, nullptr));
         frame->SetWindowPos(nullptr, 500, 40, 320, 240, SWP_NOZORDER);
         app.m_pMainWnd = frame;
-        table = new CTestTableView;
-        table->m_bAutoDelete = TRUE;
-        ASSERT_TRUE(
-            table->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 320, 240), frame, AFX_IDW_PANE_FIRST));
+        table = MakePane<CTestTableView>(frame, CRect(0, 0, 320, 240));
+        ASSERT_NE(nullptr, table);
         frame->table = table;
         std::vector<GameUserInfo> players;
         for (int chair = 0; chair < 4; ++chair) {
