@@ -466,7 +466,7 @@ protected:
         ASSERT_TRUE(app.ParseHallHandOver(line));
         ++app.connection.serial;  // a new connection: its start data is taken
         frame = new CTestFrame;
-        ASSERT_TRUE(frame->LoadFrame(0, WS_POPUP | WS_VISIBLE, nullptr, nullptr));
+        ASSERT_TRUE(frame->LoadFrame(0, WS_POPUP | WS_VISIBLE | FWS_ADDTOTITLE, nullptr, nullptr));
         frame->SetWindowPos(nullptr, 500, 40, 320, 240, SWP_NOZORDER);
         app.m_pMainWnd = frame;
         table = MakePane<CTestTableView>(frame, CRect(0, 0, 320, 240));
@@ -530,6 +530,14 @@ protected:
 TEST_F(FrameTest, StartEnterAndHeartbeat)
 {
     Start(0);
+    // The title is never joined with a document's; no menu bar.
+    EXPECT_EQ(0u, frame->GetStyle() & FWS_ADDTOTITLE);
+    HMENU bar = ::CreateMenu();
+    ::AppendMenuA(bar, MF_STRING, 1, "menu");
+    ::SetMenu(frame->GetSafeHwnd(), bar);
+    frame->ActivateFrame(SW_SHOW);
+    EXPECT_EQ(nullptr, ::GetMenu(frame->GetSafeHwnd()));
+    ::DestroyMenu(bar);
     EXPECT_NE(0u, frame->GetHallCheckTimer());
     EXPECT_EQ(HALL_CHECK_PERIOD_MS, frame->periods[IDT_HALL_CHECK]);
     SendStartData();
