@@ -681,13 +681,14 @@ TEST_F(FrameTest, ClosingDuringAGame)
     struct Case {
         const char* name;
         int options;
-        int button;  // pressed in the box
+        int button;  // pressed in the box; 0: its seconds run out
         const char* text;
         bool closes;
     } cases[] = {
         {"quit forbidden", 0x4004, IDOK, kQuitForbiddenText, false},
         {"forced quit refused", 0x4, IDCANCEL, kForcedQuitText, false},
         {"forced quit taken", 0x4, IDOK, kForcedQuitText, true},
+        {"forced quit let run out", 0x4, 0, kForcedQuitText, false},
     };
     for (const Case& c : cases) {
         Start(0, c.options);
@@ -705,7 +706,9 @@ TEST_F(FrameTest, ClosingDuringAGame)
             // A second close while the box is open is ignored.
             frame->SendMessage(WM_CLOSE);
             closesDuringBox = static_cast<int>(app.connection.queries);
-            ::PostMessageA(box, WM_COMMAND, c.button, 0);
+            if (c.button) {
+                ::PostMessageA(box, WM_COMMAND, c.button, 0);
+            }
             return true;
         });
         HWND window = frame->GetSafeHwnd();
