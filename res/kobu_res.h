@@ -22,7 +22,14 @@
 // Sounds (type "SOUND").
 #define IDS_SOUND_MSGBOX 29014
 
-// Player list pane: its context menu (one pop-up) and the menu's commands.
+// ---- Frame: the skin menu (C++ code has these from framework/skin_manager_core.h) ----
+#ifdef RC_INVOKED
+#define IDR_SKIN_MENU 131
+#define ID_SKIN_MORE 32781
+#endif
+// ---- end of frame ----
+
+// ---- Player list: its context menu (one pop-up) and the menu's commands ----
 #define IDR_PLAYER_MENU 130
 #define ID_PLAYER_NAME 1900
 #define ID_PLAYER_DETAILS 1901
@@ -31,3 +38,4 @@
 #define ID_PLAYER_SILVER 1904
 #define ID_PLAYER_CALL 1905
 #define ID_PLAYER_ALLOW_LOOK 32782
+// ---- end of player list ----

@@ -11,6 +11,8 @@
 #include "hall_fixture.h"
 #include "kobu_res.h"
 #include "posted_pointers.h"
+#include "skin_manager.h"
+#include "test_scratch.h"
 #include "yat_messages.h"
 #include "yat_testcanvas.h"
 #include "yat_wincapture.h"
@@ -88,14 +90,24 @@ HBITMAP MakeSolidBitmap(int width, int height, COLORREF colour)
     return bitmap;
 }
 
+// A pane of class T made by its run-time path (it deletes itself after its
+// window); null when it cannot be made.
+template <class T> T* MakePane(CWnd* parent, const RECT& rect)
+{
+    T* pane = new T;
+    pane->m_bAutoDelete = TRUE;
+    if (!pane->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, rect, parent, AFX_IDW_PANE_FIRST)) {
+        return nullptr;  // deleted by its failed creation
+    }
+    return pane;
+}
+
 TEST(GameFormView, PlacedPaneGrowsOncePixelOutward)
 {
     CWnd parent;
     ASSERT_TRUE(MakeParent(parent));
-    CTestFormView* view = new CTestFormView;
-    view->m_bAutoDelete = TRUE;
-    ASSERT_TRUE(
-        view->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 50, 50), &parent, AFX_IDW_PANE_FIRST));
+    CTestFormView* view = MakePane<CTestFormView>(&parent, CRect(0, 0, 50, 50));
+    ASSERT_NE(nullptr, view);
     HWND pane = view->GetSafeHwnd();
     ::MoveWindow(pane, 10, 10, 100, 50, TRUE);
     RECT r = RectInParent(pane);
@@ -115,10 +127,8 @@ TEST(GameFormView, KeepsLastNonZeroSizeAndErasesNothing)
 {
     CWnd parent;
     ASSERT_TRUE(MakeParent(parent));
-    CTestFormView* view = new CTestFormView;
-    view->m_bAutoDelete = TRUE;
-    ASSERT_TRUE(
-        view->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 120, 80), &parent, AFX_IDW_PANE_FIRST));
+    CTestFormView* view = MakePane<CTestFormView>(&parent, CRect(0, 0, 120, 80));
+    ASSERT_NE(nullptr, view);
     view->SendMessage(WM_SIZE, SIZE_RESTORED, MAKELPARAM(120, 80));
     EXPECT_EQ(120, view->GetStoredWidth());
     EXPECT_EQ(80, view->GetStoredHeight());
@@ -139,10 +149,8 @@ TEST(GameFormView, ShowViewActsOnTheGivenWindowWithTheShowCommand)
 {
     CWnd parent;
     ASSERT_TRUE(MakeParent(parent));
-    CTestFormView* view = new CTestFormView;
-    view->m_bAutoDelete = TRUE;
-    ASSERT_TRUE(
-        view->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 200, 100), &parent, AFX_IDW_PANE_FIRST));
+    CTestFormView* view = MakePane<CTestFormView>(&parent, CRect(0, 0, 200, 100));
+    ASSERT_NE(nullptr, view);
     CWnd* button = view->GetDlgItem(IDC_FRAME_TEST_BUTTON);
     ASSERT_NE(nullptr, button);
     view->ShowView(button, SW_HIDE);
@@ -178,10 +186,8 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(MakeParent(parent));
-        view = new CTestTableView;
-        view->m_bAutoDelete = TRUE;
-        ASSERT_TRUE(
-            view->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 160, 90), &parent, AFX_IDW_PANE_FIRST));
+        view = MakePane<CTestTableView>(&parent, CRect(0, 0, 160, 90));
+        ASSERT_NE(nullptr, view);
     }
     void TearDown() override
     {
@@ -335,6 +341,8 @@ public:
     CFrameTestApp() : CGameApp("kobu_frame_test", 31118, 12, 0) {}
     CRecordingConnection connection;
     CGameConnection* GetConnection() override { return &connection; }
+    CGameSkinManager* skins = nullptr;
+    CGameSkinManager* GetSkinManager() override { return skins; }
 };
 
 class CTestFrame : public CGameFrameWnd {
@@ -347,6 +355,23 @@ public:
     int quits = 0;
     int lostCalls = 0;
     BOOL countLostOnly = FALSE;
+    int skinChanges = 0;
+    BOOL skinThrows = FALSE;
+    std::vector<std::pair<int, int>> sizes;
+    void OnSkinChanged() override
+    {
+        ++skinChanges;
+        if (skinThrows) {
+            throw 1;
+        }
+    }
+    void OnSize(UINT type, int cx, int cy)
+    {
+        if (type == SIZE_RESTORED) {
+            sizes.emplace_back(cx, cy);
+        }
+        CGameFrameWnd::OnSize(type, cx, cy);
+    }
     void OnConnectionLost() override
     {
         ++lostCalls;
@@ -384,6 +409,7 @@ protected:
 BEGIN_MESSAGE_MAP(CTestFrame, CGameFrameWnd)
 ON_MESSAGE(WM_GAME_ENTERED, OnEntered)
 ON_MESSAGE(WM_SHOW_USERINFO, OnUserInfo)
+ON_WM_SIZE()  // void OnSize(UINT type, int cx, int cy)
 END_MESSAGE_MAP()
 
 // The hall's window: it takes the exit reports.
@@ -440,13 +466,11 @@ protected:
         ASSERT_TRUE(app.ParseHallHandOver(line));
         ++app.connection.serial;  // a new connection: its start data is taken
         frame = new CTestFrame;
-        ASSERT_TRUE(frame->LoadFrame(0, WS_POPUP | WS_VISIBLE, nullptr, nullptr));
+        ASSERT_TRUE(frame->LoadFrame(0, WS_POPUP | WS_VISIBLE | FWS_ADDTOTITLE, nullptr, nullptr));
         frame->SetWindowPos(nullptr, 500, 40, 320, 240, SWP_NOZORDER);
         app.m_pMainWnd = frame;
-        table = new CTestTableView;
-        table->m_bAutoDelete = TRUE;
-        ASSERT_TRUE(
-            table->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 320, 240), frame, AFX_IDW_PANE_FIRST));
+        table = MakePane<CTestTableView>(frame, CRect(0, 0, 320, 240));
+        ASSERT_NE(nullptr, table);
         frame->table = table;
         std::vector<GameUserInfo> players;
         for (int chair = 0; chair < 4; ++chair) {
@@ -506,6 +530,14 @@ protected:
 TEST_F(FrameTest, StartEnterAndHeartbeat)
 {
     Start(0);
+    // The title is never joined with a document's; no menu bar.
+    EXPECT_EQ(0u, frame->GetStyle() & FWS_ADDTOTITLE);
+    HMENU bar = ::CreateMenu();
+    ::AppendMenuA(bar, MF_STRING, 1, "menu");
+    ::SetMenu(frame->GetSafeHwnd(), bar);
+    frame->ActivateFrame(SW_SHOW);
+    EXPECT_EQ(nullptr, ::GetMenu(frame->GetSafeHwnd()));
+    ::DestroyMenu(bar);
     EXPECT_NE(0u, frame->GetHallCheckTimer());
     EXPECT_EQ(HALL_CHECK_PERIOD_MS, frame->periods[IDT_HALL_CHECK]);
     SendStartData();
@@ -649,13 +681,14 @@ TEST_F(FrameTest, ClosingDuringAGame)
     struct Case {
         const char* name;
         int options;
-        int button;  // pressed in the box
+        int button;  // pressed in the box; 0: its seconds run out
         const char* text;
         bool closes;
     } cases[] = {
         {"quit forbidden", 0x4004, IDOK, kQuitForbiddenText, false},
         {"forced quit refused", 0x4, IDCANCEL, kForcedQuitText, false},
         {"forced quit taken", 0x4, IDOK, kForcedQuitText, true},
+        {"forced quit let run out", 0x4, 0, kForcedQuitText, false},
     };
     for (const Case& c : cases) {
         Start(0, c.options);
@@ -673,7 +706,9 @@ TEST_F(FrameTest, ClosingDuringAGame)
             // A second close while the box is open is ignored.
             frame->SendMessage(WM_CLOSE);
             closesDuringBox = static_cast<int>(app.connection.queries);
-            ::PostMessageA(box, WM_COMMAND, c.button, 0);
+            if (c.button) {
+                ::PostMessageA(box, WM_COMMAND, c.button, 0);
+            }
             return true;
         });
         HWND window = frame->GetSafeHwnd();
@@ -796,6 +831,72 @@ TEST_F(FrameTest, SkinMessagesWithoutEffect)
     }
     other.join();
     EXPECT_EQ(0, fromThread);
+}
+
+// Two skins in a program folder of the test's own; no engine DLL there, so
+// the engine's calls are the binding's no-ops.
+TEST_F(FrameTest, SkinSwitchFromTheMenuCommand)
+{
+    std::string dir = ScratchFolder("frame_skins");
+    ASSERT_FALSE(dir.empty());
+    for (const char* name : {"skin1", "skin2"}) {
+        std::string folder = dir + "skins\\" + name;
+        ASSERT_TRUE(::CreateDirectoryA((dir + "skins").c_str(), nullptr) || ::GetLastError() == ERROR_ALREADY_EXISTS);
+        ASSERT_TRUE(::CreateDirectoryA(folder.c_str(), nullptr));
+        ::WritePrivateProfileStringA("SKIN", "Name", name, (folder + "\\skin.ini").c_str());
+    }
+    std::string skinIni = dir + "kobu.ini";
+    CGameSkinManager skins;
+    skins.SetProgramPaths(dir.c_str(), skinIni.c_str());
+    skins.LoadSkin();
+    app.skins = &skins;
+    Start(0);
+    int current = skins.GetCurrentSkinIndex();
+    ASSERT_GE(current, 0);
+    CString before = skins.GetSkinPath();
+
+    // The current skin again: nothing.
+    frame->SendMessage(WM_GAME_SKIN, kSkinCommandFirst + current);
+    PumpThroughPreTranslate(100);
+    EXPECT_FALSE(frame->IsIconic());
+    EXPECT_EQ(0, frame->skinChanges);
+
+    // The other one: minimised, then switched from the timer, restored and
+    // laid out again at the window's size.
+    RECT window;
+    frame->GetWindowRect(&window);
+    frame->sizes.clear();
+    frame->SendMessage(WM_GAME_SKIN, kSkinCommandFirst + (1 - current));
+    EXPECT_TRUE(frame->IsIconic());
+    CString pending = skins.GetPendingPath();
+    EXPECT_FALSE(pending.IsEmpty());
+    for (int i = 0; i < 20 && frame->skinChanges == 0; ++i) {
+        ::Sleep(10);
+        PumpThroughPreTranslate(50);
+    }
+    EXPECT_EQ(1, frame->skinChanges);
+    EXPECT_FALSE(frame->IsIconic());
+    EXPECT_TRUE(SkinPathsEqual(pending, skins.GetSkinPath()));
+    EXPECT_FALSE(SkinPathsEqual(before, skins.GetSkinPath()));
+    char stored[MAX_PATH] = {};
+    ::GetPrivateProfileStringA("SKIN", "Path", "", stored, sizeof stored, skinIni.c_str());
+    EXPECT_TRUE(SkinPathsEqual(pending, stored));
+    ASSERT_FALSE(frame->sizes.empty());
+    EXPECT_EQ(
+        std::make_pair(static_cast<int>(window.right - window.left), static_cast<int>(window.bottom - window.top)),
+        frame->sizes.back());
+
+    // A pane that throws while it takes the skin: the window still comes back.
+    frame->skinThrows = TRUE;
+    frame->SendMessage(WM_GAME_SKIN, kSkinCommandFirst + current);
+    for (int i = 0; i < 20 && frame->skinChanges == 1; ++i) {
+        ::Sleep(10);
+        PumpThroughPreTranslate(50);
+    }
+    EXPECT_EQ(2, frame->skinChanges);
+    EXPECT_FALSE(frame->IsIconic());
+    DestroyFrame();
+    app.skins = nullptr;
 }
 
 TEST_F(FrameTest, RefusedEnterClosesTheWindow)
