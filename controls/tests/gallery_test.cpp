@@ -4,6 +4,7 @@
 // per control show that each one drew.
 #include "chatrichedit.h"
 #include "column_list_ctrl.h"
+#include "face_bitmap_file.h"
 #include "gallery_test_res.h"
 #include "gradient_painter.h"
 #include "image_button.h"
@@ -23,7 +24,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -102,41 +102,39 @@ COLORREF BarPixel(int x, int y)
     return ((x + y) / 4) % 2 ? kBarDark : kBarLight;
 }
 
-HBITMAP MakeBarBitmap()
+// A width x height bitmap of the screen's format, painted by paint(dc).
+template <typename Paint> HBITMAP DrawBitmap(int width, int height, Paint paint)
 {
     HDC screen = ::GetDC(nullptr);
-    HBITMAP bitmap = ::CreateCompatibleBitmap(screen, 16, 16);
-    HDC dc = ::CreateCompatibleDC(screen);
-    HGDIOBJ old = ::SelectObject(dc, bitmap);
-    for (int y = 0; y < 16; ++y) {
-        for (int x = 0; x < 16; ++x) {
-            ::SetPixel(dc, x, y, BarPixel(x, y));
-        }
-    }
-    ::SelectObject(dc, old);
-    ::DeleteDC(dc);
+    HBITMAP bitmap = ::CreateCompatibleBitmap(screen, width, height);
+    CDC dc;
+    dc.Attach(::CreateCompatibleDC(screen));
     ::ReleaseDC(nullptr, screen);
+    HGDIOBJ old = dc.SelectObject(static_cast<HGDIOBJ>(bitmap));
+    paint(dc);
+    dc.SelectObject(old);
+    ::DeleteDC(dc.Detach());
     return bitmap;
+}
+
+HBITMAP MakeBarBitmap()
+{
+    return DrawBitmap(16, 16, [](CDC& dc) {
+        for (int y = 0; y < 16; ++y) {
+            for (int x = 0; x < 16; ++x) {
+                ::SetPixel(dc, x, y, BarPixel(x, y));
+            }
+        }
+    });
 }
 
 // A 16 x 16 icon: a blue square with a gold 8 x 8 centre, fully opaque.
 HICON MakeIcon()
 {
-    HDC screen = ::GetDC(nullptr);
-    HBITMAP colour = ::CreateCompatibleBitmap(screen, 16, 16);
-    HDC dc = ::CreateCompatibleDC(screen);
-    HGDIOBJ old = ::SelectObject(dc, colour);
-    HBRUSH blue = ::CreateSolidBrush(kIconBlue);
-    HBRUSH gold = ::CreateSolidBrush(kIconGold);
-    RECT all{0, 0, 16, 16};
-    RECT centre{4, 4, 12, 12};
-    ::FillRect(dc, &all, blue);
-    ::FillRect(dc, &centre, gold);
-    ::SelectObject(dc, old);
-    ::DeleteObject(blue);
-    ::DeleteObject(gold);
-    ::DeleteDC(dc);
-    ::ReleaseDC(nullptr, screen);
+    HBITMAP colour = DrawBitmap(16, 16, [](CDC& dc) {
+        dc.FillSolidRect(0, 0, 16, 16, kIconBlue);
+        dc.FillSolidRect(4, 4, 8, 8, kIconGold);
+    });
     const WORD clear[16] = {};  // mask bits 0: every pixel opaque
     HBITMAP mask = ::CreateBitmap(16, 16, 1, 1, clear);
     ICONINFO info{};
@@ -147,52 +145,6 @@ HICON MakeIcon()
     ::DeleteObject(mask);
     ::DeleteObject(colour);
     return icon;
-}
-
-// A face picture file: the top half one colour, the bottom half another.
-bool WriteFaceBitmap(const std::string& path, int width, int height, COLORREF top, COLORREF bottom)
-{
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 24;
-    info.bmiHeader.biCompression = BI_RGB;
-    void* bits = nullptr;
-    HBITMAP dib = ::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    if (!dib) {
-        return false;
-    }
-    HDC dc = ::CreateCompatibleDC(nullptr);
-    HGDIOBJ old = ::SelectObject(dc, dib);
-    HBRUSH topBrush = ::CreateSolidBrush(top);
-    HBRUSH bottomBrush = ::CreateSolidBrush(bottom);
-    RECT upper{0, 0, width, height / 2};
-    RECT lower{0, height / 2, width, height};
-    ::FillRect(dc, &upper, topBrush);
-    ::FillRect(dc, &lower, bottomBrush);
-    ::GdiFlush();
-    ::SelectObject(dc, old);
-    ::DeleteObject(topBrush);
-    ::DeleteObject(bottomBrush);
-    ::DeleteDC(dc);
-
-    DWORD stride = ((static_cast<DWORD>(width) * 3 + 3) / 4) * 4;
-    DWORD imageSize = stride * static_cast<DWORD>(height);
-    BITMAPFILEHEADER file{};
-    file.bfType = 0x4D42;  // "BM"
-    file.bfOffBits = sizeof(BITMAPFILEHEADER) + sizeof(BITMAPINFOHEADER);
-    file.bfSize = file.bfOffBits + imageSize;
-    info.bmiHeader.biSizeImage = imageSize;
-    FILE* f = fopen(path.c_str(), "wb");
-    bool ok = f && fwrite(&file, sizeof file, 1, f) == 1 && fwrite(&info.bmiHeader, sizeof info.bmiHeader, 1, f) == 1 &&
-              fwrite(bits, imageSize, 1, f) == 1;
-    if (f) {
-        ok = fclose(f) == 0 && ok;
-    }
-    ::DeleteObject(dib);
-    return ok;
 }
 
 // Windows XP's menu colours (face and menu differ: the flat style), or the
@@ -256,18 +208,10 @@ constexpr UINT kBoldCommand = 107;
 HIMAGELIST MakeRedSquareList()
 {
     HIMAGELIST list = ::ImageList_Create(16, 16, ILC_COLOR32 | ILC_MASK, 1, 1);
-    HDC screen = ::GetDC(nullptr);
-    HBITMAP bitmap = ::CreateCompatibleBitmap(screen, 16, 16);
-    HDC dc = ::CreateCompatibleDC(screen);
-    HGDIOBJ old = ::SelectObject(dc, bitmap);
-    CDC memory;
-    memory.Attach(dc);
-    memory.FillSolidRect(0, 0, 16, 16, RGB(255, 0, 255));
-    memory.FillSolidRect(3, 3, 10, 10, kRed);
-    memory.Detach();
-    ::SelectObject(dc, old);
-    ::DeleteDC(dc);
-    ::ReleaseDC(nullptr, screen);
+    HBITMAP bitmap = DrawBitmap(16, 16, [](CDC& dc) {
+        dc.FillSolidRect(0, 0, 16, 16, RGB(255, 0, 255));
+        dc.FillSolidRect(3, 3, 10, 10, kRed);
+    });
     ::ImageList_AddMasked(list, bitmap, RGB(255, 0, 255));
     ::DeleteObject(bitmap);
     return list;
