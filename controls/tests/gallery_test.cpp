@@ -377,12 +377,12 @@ protected:
         m_bar = MakeBarBitmap();
         ASSERT_TRUE(m_gallery.BuildMenus(m_images));
         ASSERT_TRUE(m_gallery.CreateGallery(m_font));
-        MakeButtons();
-        MakeLink();
-        MakeWaitBar();
-        MakeList();
-        MakeChat();
-        MakeSplitter();
+        ASSERT_NO_FATAL_FAILURE(MakeButtons());
+        ASSERT_NO_FATAL_FAILURE(MakeLink());
+        ASSERT_NO_FATAL_FAILURE(MakeWaitBar());
+        ASSERT_NO_FATAL_FAILURE(MakeList());
+        ASSERT_NO_FATAL_FAILURE(MakeChat());
+        ASSERT_NO_FATAL_FAILURE(MakeSplitter());
         m_gallery.Invalidate();
         m_gallery.UpdateWindow();
         YatPumpMessages(300);
