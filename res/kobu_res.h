@@ -21,3 +21,10 @@
 
 // Sounds (type "SOUND").
 #define IDS_SOUND_MSGBOX 29014
+
+// ---- Frame: the skin menu (C++ code has these from framework/skin_manager_core.h) ----
+#ifdef RC_INVOKED
+#define IDR_SKIN_MENU 131
+#define ID_SKIN_MORE 32781
+#endif
+// ---- end of frame ----
