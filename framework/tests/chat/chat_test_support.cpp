@@ -1,0 +1,97 @@
+// The chat tests' shared pieces.
+#include "chat_test_support.h"
+
+#include "mfc/app.h"
+
+#include <cstring>
+#include <fstream>
+
+void CChatTestApp::SetUpTable()
+{
+    ParseHallHandOver("23|127.0.0.1|501|0|9|1001|12|0|0");
+    GameUserInfo special = MakeUser(1002, 1, 0, "李四", "小李");
+    special.Flags = USER_FLAG_SPECIAL;
+    GameUserInfo specialLooker = MakeUser(2002, 2, 1, "巡视", "");
+    specialLooker.Flags = USER_FLAG_SPECIAL;
+    std::vector<GameUserInfo> players = {MakeUser(1001, 0, 0, "张三", ""), special, MakeUser(1003, 2, 0, "王五", ""),
+                                         MakeUser(1004, 3, 0, "赵六", "")};
+    std::vector<GameUserInfo> lookers = {MakeUser(2001, 1, 1, "看客", "观"), specialLooker};
+    std::vector<uint8_t> data = MakeStartData(players, lookers);
+    StoreTableUsers(data.data(), data.size());
+}
+
+COLORREF FaceColour(int n)
+{
+    return RGB((n * 53) % 200 + 20, (n * 97) % 200 + 20, (n * 31) % 200 + 20);
+}
+
+bool WriteFaceBitmap(const std::string& path, COLORREF colour)
+{
+    const int size = 20;
+    const int stride = (size * 3 + 3) / 4 * 4;
+    std::vector<uint8_t> pixels(static_cast<size_t>(stride * size), 0);
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+            bool frame = x < 2 || y < 2 || x >= size - 2 || y >= size - 2;
+            COLORREF c = frame ? RGB(255, 255, 255) : colour;
+            uint8_t* p = &pixels[static_cast<size_t>(y * stride + x * 3)];
+            p[0] = GetBValue(c);
+            p[1] = GetGValue(c);
+            p[2] = GetRValue(c);
+        }
+    }
+    BITMAPINFOHEADER info = {};
+    info.biSize = sizeof info;
+    info.biWidth = size;
+    info.biHeight = size;
+    info.biPlanes = 1;
+    info.biBitCount = 24;
+    info.biSizeImage = static_cast<DWORD>(pixels.size());
+    BITMAPFILEHEADER file = {};
+    file.bfType = 0x4D42;
+    file.bfOffBits = sizeof file + sizeof info;
+    file.bfSize = static_cast<DWORD>(file.bfOffBits + pixels.size());
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(&file), sizeof file);
+    out.write(reinterpret_cast<const char*>(&info), sizeof info);
+    out.write(reinterpret_cast<const char*>(pixels.data()), static_cast<std::streamsize>(pixels.size()));
+    return static_cast<bool>(out);
+}
+
+BOOL CMessageKeeper::CreateKeeper()
+{
+    return CreateEx(0, nullptr, "keeper", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr);
+}
+
+int CMessageKeeper::Count(UINT message) const
+{
+    int n = 0;
+    for (const KeptMessage& m : kept) {
+        n += m.message == message;
+    }
+    return n;
+}
+
+LRESULT CMessageKeeper::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message >= WM_APP) {
+        kept.push_back({message, wParam, lParam});
+        return 0;
+    }
+    return CWnd::WindowProc(message, wParam, lParam);
+}
+
+void PumpFor(DWORD ms)
+{
+    DWORD start = ::GetTickCount();
+    do {
+        MSG msg;
+        while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            if (!AfxPreTranslateMessage(&msg)) {
+                ::TranslateMessage(&msg);
+                ::DispatchMessageA(&msg);
+            }
+        }
+        ::Sleep(5);
+    } while (::GetTickCount() - start < ms);
+}
