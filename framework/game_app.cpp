@@ -4,8 +4,10 @@
 
 #include "game_comm_thread.h"
 #include "game_connection.h"
+#include "game_frame_wnd.h"
 #include "game_msgbox.h"
 #include "game_settings.h"
+#include "game_table_view.h"
 #include "game_text.h"
 #include "kobu_res.h"
 #include "machine_id.h"
@@ -235,9 +237,10 @@ void CGameApp::LeaveTableAndClose()
 
 BOOL CGameApp::IsGameRunning()
 {
-    // The table view's clock decides; until a frame with a table view names
-    // one, no game runs.
-    return FALSE;
+    // The main frame's table view runs its clock while a game runs.
+    CGameFrameWnd* frame = GetGameFrame();
+    CGameTableView* table = frame ? frame->GetTableView() : nullptr;
+    return table && table->IsClockRunning();
 }
 
 // ---- processes ----

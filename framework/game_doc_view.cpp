@@ -1,0 +1,4 @@
+#include "game_doc_view.h"
+
+IMPLEMENT_DYNCREATE(CGameDoc, CDocument)
+IMPLEMENT_DYNCREATE(CGameView, CView)

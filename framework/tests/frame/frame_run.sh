@@ -1,0 +1,123 @@
+#!/usr/bin/env bash
+# The frame end to end: the host build's stand-in server, the stand-in hall
+# and the test client (frame_run.cpp) in a scratch folder, one hall run per
+# scenario: close (start, enter, heartbeats, close as a player), hallgone
+# (the hall's window goes: the client ends without a report) and lost (the
+# server goes while the table's clock runs: the box's text, then the report
+# of kind 5). Checks what the client, the server and the hall logged.
+#   frame_run.sh SERVER CLIENT.exe HALL.exe
+set -u
+server=$1
+client=$2
+hallexe=$3
+here=$(cd "$(dirname "$0")" && pwd)
+root=$(cd "$here/../../.." && pwd)
+: "${WINEPREFIX:?WINEPREFIX must be set}"
+source "$root/scripts/wine-env.sh"
+work=$(mktemp -d)
+log=$work/server.log
+failures=0
+check() {  # check CONDITION-RESULT TEXT
+  if [ "$1" = 0 ]; then echo "ok: $2"; else echo "FAILED: $2"; failures=$((failures + 1)); fi
+}
+
+own_x=
+if [ -z "${DISPLAY:-}" ]; then
+  for n in $(seq 141 190); do
+    [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
+    Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+    own_x=$!
+    export DISPLAY=":$n"
+    for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$n" ] && break; sleep 0.1; done
+    break
+  done
+fi
+machine_ini=$WINEPREFIX/drive_c/windows/system32/povk.ini
+saved_ini=
+if [ -f "$machine_ini" ]; then saved_ini=$work/povk.ini.saved; cp "$machine_ini" "$saved_ini"; fi
+
+"$server" --port 0 --log 1 >"$log" 2>&1 &
+server_pid=$!
+finish() {
+  kill "$server_pid" 2>/dev/null
+  wait "$server_pid" 2>/dev/null
+  # The machine INI is the system's: put back what was there.
+  if [ -n "$saved_ini" ]; then cp "$saved_ini" "$machine_ini"; else rm -f "$machine_ini"; fi
+  if [ -n "$own_x" ]; then kill "$own_x" 2>/dev/null; wait "$own_x" 2>/dev/null; fi
+  rm -rf "$work"
+}
+trap finish EXIT
+port=
+for _ in $(seq 100); do
+  port=$(sed -n 's/^listening on 127\.0\.0\.1:\([0-9]*\).*/\1/p' "$log" | head -1)
+  [ -n "$port" ] && break
+  sleep 0.1
+done
+[ -n "$port" ] || { echo "FAILED: the server did not start"; cat "$log"; exit 1; }
+
+cp "$client" "$work/kobu.exe"
+cp "$hallexe" "$work/kobu_hall.exe"
+key=$(sed -n 's/^Key=//p' "$(dirname "$server")/kobu_server.ini" | tr -d '\r')
+printf '[SERVER]\r\nKey=%s\r\n[HALL]\r\nKey=0102030405060708090a0b0c0d0e0f10\r\n' "$key" >"$work/kobu.ini"
+winwork="Z:$(echo "$work" | tr / '\\')"
+
+# run SCENARIO [hall options]: the hall in the background; the output file
+# of the client as $work/SCENARIO.out (UTF-8).
+run() {
+  local scenario=$1
+  shift
+  : >"$work/$scenario.raw"
+  YAT_FRAME_SCENARIO=$scenario YAT_FRAME_OUT="$winwork\\$scenario.raw" \
+    "$root/scripts/wine-run.sh" "$work/kobu_hall.exe" --client "$winwork\\kobu.exe" \
+    --log "$winwork\\$scenario-hall.log" --port "$port" --timeout-seconds 60 "$@" >"$work/$scenario.wine" 2>&1 &
+  hall_pid=$!
+}
+out() { iconv -f GB18030 -t UTF-8 "$work/$1.raw" 2>/dev/null; }
+hall_log() { iconv -f GB18030 -t UTF-8 "$work/$1-hall.log" 2>/dev/null; }
+wait_for() {  # wait_for SCENARIO PATTERN SECONDS
+  for _ in $(seq $(($3 * 10))); do
+    out "$1" | grep -q "$2" && return 0
+    sleep 0.1
+  done
+  return 1
+}
+server_lines() { sed -n "$(($1 + 1)),\$p" "$log"; }
+
+# ---- close ----
+mark=$(wc -l <"$log")
+run close
+wait "$hall_pid"
+echo "client (close):"; out close
+echo "hall (close):"; hall_log close | tail -3
+out close | grep -q "^entered" ; check $? "close: the client entered the game"
+out close | grep -q "^heartbeat period 60000" ; check $? "close: the heartbeat asked for 60 s"
+out close | grep -q "^heartbeat 3 sent 1" ; check $? "close: three heartbeats sent"
+[ "$(server_lines "$mark" | grep -c 'in .*id=201020 ')" -ge 3 ] ; check $? "close: the server got the heartbeats"
+server_lines "$mark" | grep -q 'in .*id=200110 ' ; check $? "close: the server got the enter request"
+server_lines "$mark" | grep -q 'in .*id=201120 ' ; check $? "close: the server got the leave request"
+hall_log close | grep -q "client ended: exit code 0; exit report kind=2 code=[1-9]" ; check $? "close: the hall got the exit report of kind 2 with the window"
+
+# ---- hallgone ----
+mark=$(wc -l <"$log")
+run hallgone --then quit --then-delay-ms 3000
+wait "$hall_pid"
+wait_for hallgone "^exit" 20 ; check $? "hallgone: the client ended by itself"
+echo "client (hallgone):"; out hallgone
+out hallgone | grep -q "^entered" ; check $? "hallgone: the client entered the game"
+! server_lines "$mark" | grep -q 'in .*id=201120 ' ; check $? "hallgone: no leave request"
+! hall_log hallgone | grep -q "WM_COPYDATA" ; check $? "hallgone: no exit report"
+
+# ---- lost ----
+run lost
+wait_for lost "^clock 1" 30 ; check $? "lost: the clock runs after the enter"
+kill "$server_pid"; wait "$server_pid" 2>/dev/null
+wait "$hall_pid"
+echo "client (lost):"; out lost
+echo "hall (lost):"; hall_log lost | tail -3
+out lost | grep -q "^connection lost, game running 1" ; check $? "lost: the loss came while the game ran"
+out lost | grep -qF 'box: 断线了！请尽快重入房间续玩。\n您的位置【测试区_测试房间】。' ; check $? "lost: the box shows the reconnect text"
+out lost | grep -q "^table reset" ; check $? "lost: the table was reset"
+hall_log lost | grep -q "client ended: exit code 0; exit report kind=5 .*lost-in-game=1" ; check $? "lost: the hall got the exit report of kind 5"
+
+if [ "$failures" = 0 ]; then echo "framework_frame_run: passed"; else echo "framework_frame_run: failed"; fi
+exit "$failures"
