@@ -1,7 +1,11 @@
 // The chat tests' shared pieces.
 #include "chat_test_support.h"
 
+#include "chat_test_res.h"
+#include "richeditlibrary.h"
+
 #include "mfc/app.h"
+#include "mfc/view.h"
 
 #include <cstring>
 #include <fstream>
@@ -94,4 +98,64 @@ void PumpFor(DWORD ms)
         }
         ::Sleep(5);
     } while (::GetTickCount() - start < ms);
+}
+
+CTestChatView::CTestChatView() : CGameChatView(IDD_CHAT_TEST_PANE) {}
+
+bool ChatPaneFixture::Make()
+{
+    InitRichEditLibrary();
+    if (!parent.CreateEx(0, nullptr, "chat", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, 40, 40, 300, 200, nullptr,
+                         nullptr)) {
+        return false;
+    }
+    view = new CTestChatView;
+    view->m_bAutoDelete = TRUE;
+    if (!view->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 300, 200), &parent, AFX_IDW_PANE_FIRST)) {
+        view = nullptr;
+        return false;
+    }
+    view->OnInitialUpdate();
+    ::MoveWindow(view->m_hWnd, 0, 0, 300, 200, TRUE);
+    PumpFor(50);
+    return true;
+}
+
+ChatPaneFixture::~ChatPaneFixture()
+{
+    if (parent.m_hWnd) {
+        parent.DestroyWindow();  // the pane goes with it
+    }
+}
+
+std::string DisplayText(CChatRichEdit& display)
+{
+    GETTEXTLENGTHEX length = {GTL_NUMBYTES | GTL_PRECISE, 936};
+    LRESULT bytes = display.SendMessage(EM_GETTEXTLENGTHEX, reinterpret_cast<WPARAM>(&length), 0);
+    std::vector<char> buffer(static_cast<size_t>(bytes > 0 ? bytes : 0) + 16, '\0');
+    GETTEXTEX get = {};
+    get.cb = static_cast<DWORD>(buffer.size());
+    get.flags = GT_DEFAULT;
+    get.codepage = 936;
+    display.SendMessage(EM_GETTEXTEX, reinterpret_cast<WPARAM>(&get), reinterpret_cast<LPARAM>(buffer.data()));
+    return std::string(buffer.data());
+}
+
+bool FormatAt(CChatRichEdit& display, const std::string& text, CHARFORMATA& format)
+{
+    FINDTEXTEXA find = {};
+    find.chrg.cpMin = 0;
+    find.chrg.cpMax = -1;
+    find.lpstrText = text.c_str();
+    LRESULT chars = display.SendMessage(EM_FINDTEXTEX, FR_DOWN, reinterpret_cast<LPARAM>(&find));
+    if (chars < 0) {
+        return false;
+    }
+    CHARRANGE old;
+    display.GetSel(old);
+    display.SetSel(chars, chars + 1);
+    memset(&format, 0, sizeof format);
+    display.GetSelectionCharFormat(format);
+    display.SetSel(old);
+    return true;
 }

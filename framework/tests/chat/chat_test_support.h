@@ -5,6 +5,8 @@
 #pragma once
 
 #include "game_app.h"
+#include "game_chat_view.h"
+#include "game_notify_sink.h"
 #include "hall_fixture.h"
 
 #include "mfc/wnd.h"
@@ -48,3 +50,38 @@ protected:
 
 // Handles this thread's messages for ms, through our pre-translation.
 void PumpFor(DWORD ms);
+
+// A chat pane on the tests' form with a clock the test sets.
+class CTestChatView : public CGameChatView {
+public:
+    CTestChatView();
+    DWORD now = 100000;
+
+protected:
+    DWORD GetNow() override { return now; }
+};
+
+// A pop-up frame with a chat pane of 300 x 200 in it, initialised.
+struct ChatPaneFixture {
+    CWnd parent;
+    CTestChatView* view = nullptr;
+    bool Make();
+    ~ChatPaneFixture();
+};
+
+// The display's text (line ends as the control keeps them, "\r").
+std::string DisplayText(CChatRichEdit& display);
+// The format of the character at the first place of text in the display;
+// false when text is not there.
+bool FormatAt(CChatRichEdit& display, const std::string& text, CHARFORMATA& format);
+
+// A sink whose panes are the test's.
+class CTestNotifySink : public CGameNotifySink {
+public:
+    CGameChatView* chat = nullptr;
+    int rowUpdates = 0;
+
+protected:
+    CGameChatView* GetChatView() override { return chat; }
+    void UpdatePlayerRows(const uint8_t*, int) override { ++rowUpdates; }
+};
