@@ -112,6 +112,18 @@ TEST(ChatPaneWithServer, LinesGoOutAndComeBackWithTheirFormats)
     PumpFor(50);
     YatSaveWindowShot(pane.parent.m_hWnd, "chat_pane_server.png");
 
+    // The other player left the table: the connection is closed, so every
+    // later request fails with 1031 without being sent.
+    sink.OnServerNotify(NTF_PLAYER_LEFT, nullptr, 0);
+    CString error;
+    int code = 0;
+    uint8_t* reply = nullptr;
+    HeartbeatRecord heartbeat = BuildHeartbeatRecord(app.GetHandOver());
+    int length = static_cast<int>(sizeof heartbeat);
+    EXPECT_FALSE(a->SendRequest(error, REQ_HEARTBEAT, length, &heartbeat, code, reply, FALSE));
+    EXPECT_EQ(code, RC_DISCONNECTED);
+    EXPECT_FALSE(a->SendShortMessage("after the end"));
+
     app.connection = nullptr;
     a->CloseConnection();
     b->CloseConnection();
