@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -202,6 +203,49 @@ TEST_F(ChatViewTest, TextsFromAnotherThreadOnlyWhenRegistered)
     m_app.ShowChatText("own thread");
     EXPECT_NE(DisplayText(m_view->GetDisplay()).find("own thread"), std::string::npos);
     m_app.SetChatPane(nullptr);
+}
+
+TEST_F(ChatViewTest, NoticesCarryLinksAndLargeTextsUserLinesDoNot)
+{
+    CChatRichEdit& display = m_view->GetDisplay();
+    m_view->ShowSystemMessage("<s=2000>notice <e=l,l=http://a.example/>site<> end\n");
+    CHARFORMATA format;
+    ASSERT_TRUE(FormatAt(display, "notice", format));
+    EXPECT_EQ(format.yHeight, 2000);
+    ASSERT_TRUE(FormatAt(display, "site", format));
+    EXPECT_NE(format.dwEffects & CFE_LINK, 0u);
+    EXPECT_STREQ(display.LookupLinkFormat("site"), "http://a.example/");
+    // Links stay reported after the notice; the caps are back for lines.
+    EXPECT_NE(display.GetEventMask() & ENM_LINK, 0u);
+    m_view->SendMessage(WM_CHAT_ADDTEXT, reinterpret_cast<WPARAM>("<s=2000,e=l,l=http://b.example/>later"));
+    ASSERT_TRUE(FormatAt(display, "later", format));
+    EXPECT_EQ(format.yHeight, 300);
+    EXPECT_EQ(format.dwEffects & CFE_LINK, 0u);
+    YatSaveWindowShot(m_pane.parent.m_hWnd, "chat_pane_notice.png");
+
+    // Clearing empties the display and leaves it read-only.
+    m_view->SendMessage(WM_CHAT_CLEAR);
+    EXPECT_EQ(DisplayText(display), "");
+    EXPECT_NE(display.GetStyle() & ES_READONLY, 0u);
+}
+
+TEST_F(ChatViewTest, InputTextAndPhraseFile)
+{
+    m_view->SendMessage(WM_CHAT_SETINPUT, reinterpret_cast<WPARAM>("预置"));
+    EXPECT_EQ(InputText(), "预置");
+    std::string path = ScratchFolder("phrases") + "phrases.txt";
+    {
+        std::ofstream out(path, std::ios::binary);
+        out << "  hello there  \r\n你好\r\n";
+    }
+    m_view->LoadPhraseFile(path.c_str());
+    m_view->LoadPhraseFile((path + ".missing").c_str());
+    ASSERT_EQ(m_view->GetInput().GetCount(), 2);
+    CString line;
+    m_view->GetInput().GetLBText(0, line);
+    EXPECT_STREQ(line, "hello there");
+    m_view->GetInput().GetLBText(1, line);
+    EXPECT_STREQ(line, "你好");
 }
 
 // A chat echo of user as the server relays it.
