@@ -377,6 +377,37 @@ BOOL CGameChatView::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result)
     return CGameFormView::OnNotify(wParam, lParam, result);
 }
 
+namespace {
+
+CString TrimWhiteSpace(const char* text)
+{
+    const char* start = text;
+    const char* end = start + strlen(start);
+    while (start < end && strchr(" \t\r\n", *start)) {
+        ++start;
+    }
+    while (end > start && strchr(" \t\r\n", end[-1])) {
+        --end;
+    }
+    return CString(start, static_cast<int>(end - start));
+}
+
+}  // namespace
+
+CString CGameChatView::GetLinkTarget(const char* text) const
+{
+    if (!text) {
+        return CString();
+    }
+    CString target = m_display.LookupLinkFormat(text);
+    // The display may report a link's range with the blank after it.
+    CString trimmed = TrimWhiteSpace(text);
+    if (target.GetLength() == 0) {
+        target = m_display.LookupLinkFormat(trimmed);
+    }
+    return target.GetLength() ? TrimWhiteSpace(target) : trimmed;
+}
+
 LRESULT CGameChatView::OnLinkClick(WPARAM wParam, LPARAM)
 {
     ::ReleaseCapture();
@@ -384,24 +415,11 @@ LRESULT CGameChatView::OnLinkClick(WPARAM wParam, LPARAM)
     if (!text) {
         return 0;
     }
-    CString target = m_display.LookupLinkFormat(text);
-    if (target.GetLength() == 0) {
-        target = text;
-    }
-    // White space at both ends goes.
-    const char* start = target;
-    const char* end = start + target.GetLength();
-    while (start < end && strchr(" \t\r\n", *start) && *start) {
-        ++start;
-    }
-    while (end > start && strchr(" \t\r\n", end[-1])) {
-        --end;
-    }
-    CString trimmed(start, static_cast<int>(end - start));
+    CString target = GetLinkTarget(text);
     CWaitCursor wait;
     CGameApp* app = GetGameApp();
     if (app) {
-        app->OpenUrl(trimmed);
+        app->OpenUrl(target);
     }
     return 0;
 }

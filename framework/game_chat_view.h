@@ -64,6 +64,9 @@ public:
     CImageButton& GetFaceButton() { return m_faceButton; }
     CGameFaceWnd& GetFacePicker() { return m_facePicker; }
     DWORD GetLastSendTime() const { return m_guard.GetLastSend(); }
+    // What a click on a link run with this text opens: the run's stored
+    // target, else the text itself, without white space at either end.
+    CString GetLinkTarget(const char* text) const;
 
     int OnCreate(CREATESTRUCTA* cs);
     void OnSize(UINT type, int cx, int cy);

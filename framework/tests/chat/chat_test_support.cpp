@@ -102,14 +102,14 @@ void PumpFor(DWORD ms)
 
 CTestChatView::CTestChatView() : CGameChatView(IDD_CHAT_TEST_PANE) {}
 
-bool ChatPaneFixture::Make()
+bool ChatPaneFixture::Make(CTestChatView* pane)
 {
     InitRichEditLibrary();
     if (!parent.CreateEx(0, nullptr, "chat", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, 40, 40, 300, 200, nullptr,
                          nullptr)) {
         return false;
     }
-    view = new CTestChatView;
+    view = pane ? pane : new CTestChatView;
     view->m_bAutoDelete = TRUE;
     if (!view->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 300, 200), &parent, AFX_IDW_PANE_FIRST)) {
         view = nullptr;

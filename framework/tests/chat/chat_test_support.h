@@ -65,7 +65,8 @@ protected:
 struct ChatPaneFixture {
     CWnd parent;
     CTestChatView* view = nullptr;
-    bool Make();
+    // With a pane of the test's (new, it deletes itself), or the plain one.
+    bool Make(CTestChatView* pane = nullptr);
     ~ChatPaneFixture();
 };
 

@@ -248,6 +248,51 @@ TEST_F(ChatViewTest, InputTextAndPhraseFile)
     EXPECT_STREQ(line, "你好");
 }
 
+// A pane that keeps the link clicks its display reports instead of
+// opening them.
+class CLinkKeepingView : public CTestChatView {
+public:
+    std::vector<std::pair<std::string, LPARAM>> clicks;
+    LRESULT OnKeepLink(WPARAM wParam, LPARAM lParam)
+    {
+        clicks.emplace_back(reinterpret_cast<const char*>(wParam), lParam);
+        return 0;
+    }
+    DECLARE_MESSAGE_MAP()
+};
+BEGIN_MESSAGE_MAP(CLinkKeepingView, CTestChatView)
+ON_MESSAGE(WM_CHAT_LINKCLICK, OnKeepLink)  // LRESULT OnKeepLink(WPARAM text, LPARAM start)
+END_MESSAGE_MAP()
+
+TEST(ChatViewLinks, AClickOnANoticeLinkReportsItsTextAndStart)
+{
+    CChatTestApp app;
+    app.SetUpTable();
+    ChatPaneFixture pane;
+    auto* view = new CLinkKeepingView;
+    ASSERT_TRUE(pane.Make(view));
+    view->ShowSystemMessage("see <e=l,l=http://a.example/>网站<> now\n");
+    CChatRichEdit& display = view->GetDisplay();
+    FINDTEXTEXA find = {};
+    find.chrg.cpMax = -1;
+    find.lpstrText = "网站";
+    LRESULT start = display.SendMessage(EM_FINDTEXTEX, FR_DOWN, reinterpret_cast<LPARAM>(&find));
+    ASSERT_GE(start, 0);
+    POINTL at = {};
+    display.SendMessage(EM_POSFROMCHAR, reinterpret_cast<WPARAM>(&at), start);
+    LPARAM point = MAKELPARAM(at.x + 3, at.y + 5);
+    ::PostMessageA(display.m_hWnd, WM_LBUTTONDOWN, MK_LBUTTON, point);
+    ::PostMessageA(display.m_hWnd, WM_LBUTTONUP, 0, point);
+    PumpFor(100);
+    ASSERT_EQ(view->clicks.size(), 1u);
+    // The range may hold the blank after the run.
+    EXPECT_EQ(view->clicks[0].first.substr(0, 4), "网站");
+    EXPECT_EQ(view->clicks[0].second, start);
+    EXPECT_STREQ(view->GetLinkTarget(view->clicks[0].first.c_str()), "http://a.example/");
+    // A run without a stored target opens its text, trimmed.
+    EXPECT_STREQ(view->GetLinkTarget("  http://b.example/x \r\n"), "http://b.example/x");
+}
+
 // A chat echo of user as the server relays it.
 std::vector<uint8_t> ChatBody(int userId, const char* text)
 {
