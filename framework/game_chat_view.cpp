@@ -2,6 +2,7 @@
 #include "game_chat_view.h"
 
 #include "game_app.h"
+#include "game_frame_wnd.h"
 #include "game_text.h"
 #include "machine_id.h"
 #include "notify_records.h"
@@ -298,6 +299,9 @@ LRESULT CGameChatView::OnGameEntered(WPARAM, LPARAM)
     CGameApp* app = GetGameApp();
     if (app) {
         AddLine(FormatWelcomeLine(app->GetAreaName(), app->GetRoomName(), app->GetTableId()));
+    }
+    if (CGameFrameWnd* frame = GetGameFrame()) {
+        frame->StartNotifyDownload();
     }
     return 0;
 }

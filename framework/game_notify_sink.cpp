@@ -7,6 +7,13 @@
 #include "game_table_view.h"
 #include "yat_messages.h"
 
+// The player list is reached when its header is part of the build; without
+// it the sink keeps the tables right and goes on.
+#if __has_include("game_player_view.h")
+#include "game_player_view.h"
+#define YAT_HAVE_PLAYER_VIEW 1
+#endif
+
 CWnd* CGameNotifySink::GetMainFrame()
 {
     return AfxGetMainWnd();
@@ -147,12 +154,30 @@ void CGameNotifySink::OnUserLeave(const uint8_t* body, int length)
     RemoveUser(userId);
 }
 
+void CGameNotifySink::UpdatePlayerRows(const uint8_t* body, int length)
+{
+#ifdef YAT_HAVE_PLAYER_VIEW
+    CGameFrameWnd* frame = GetGameFrame();
+    if (CGamePlayerView* players = frame ? frame->GetPlayerView() : nullptr) {
+        players->UpdateUserRows(body, length);
+    }
+#endif
+}
+
 void CGameNotifySink::RemoveUser(int userId)
 {
     CGameApp* app = GetGameApp();
-    if (app) {
-        app->GetUserTables().RemoveLookerOn(userId);
+    if (!app) {
+        return;
     }
+#ifdef YAT_HAVE_PLAYER_VIEW
+    CGameFrameWnd* frame = GetGameFrame();
+    if (CGamePlayerView* players = frame ? frame->GetPlayerView() : nullptr) {
+        players->RemoveUser(app->FindUser(userId));  // clears the record too
+        return;
+    }
+#endif
+    app->GetUserTables().RemoveLookerOn(userId);
 }
 
 void CGameNotifySink::ShowTableOver(int type, const uint8_t* body, int length)

@@ -43,11 +43,11 @@ public:
 protected:
     // The main frame's chat pane, or null.
     virtual CGameChatView* GetChatView();
-    // The player list's rows from a players-info body (the player pane's
-    // part; nothing here).
-    virtual void UpdatePlayerRows(const uint8_t* body, int length) {}
-    // A looker-on left: out of the tables here; the player pane's part
-    // also removes its row.
+    // The frame's player list updates its rows from a players-info body
+    // (when the player list is part of the build).
+    virtual void UpdatePlayerRows(const uint8_t* body, int length);
+    // A looker-on left: the player list removes the user and clears the
+    // record; without a player list the record's place is freed here.
     virtual void RemoveUser(int userId);
     // The table is over for this client: the frame's table-active flag
     // cleared and its table pane reset.
