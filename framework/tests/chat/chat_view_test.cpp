@@ -5,6 +5,7 @@
 // and the tables with normal, short and hostile bodies.
 #include "chat_test_support.h"
 #include "game_text.h"
+#include "kobu_res.h"
 #include "posted_pointers.h"
 #include "test_scratch.h"
 #include "yat_messages.h"
@@ -392,6 +393,63 @@ TEST_F(ChatViewTest, SinkShowsOtherUsersLinesCallsAndLookersOnWithinTheirBodies)
     sink.OnServerNotify(NTF_USER_ROUNDS_OVER_LIMIT, reinterpret_cast<uint8_t*>(over), sizeof over);
     PumpFor(20);
     YatSaveWindowShot(m_pane.parent.m_hWnd, "chat_pane_sink.png");
+}
+
+// The thread's first visible dialog window, or null.
+BOOL CALLBACK FindBox(HWND window, LPARAM found)
+{
+    char name[16] = {};
+    ::GetClassNameA(window, name, sizeof name);
+    if (std::string(name) == "#32770" && ::IsWindowVisible(window)) {
+        *reinterpret_cast<HWND*>(found) = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+// A main window that counts its WM_CLOSE and stays.
+class CClosingCounter : public CWnd {
+public:
+    int closes = 0;
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message == WM_CLOSE) {
+            ++closes;
+            return 0;
+        }
+        return CWnd::WindowProc(message, wParam, lParam);
+    }
+};
+
+TEST(ChatViewSink, TableOverNoticeShowsItsCountdownBoxWhichClosesTheMainWindow)
+{
+    CChatTestApp app;
+    app.SetUpTable();
+    CClosingCounter main;
+    ASSERT_TRUE(main.CreateEx(0, nullptr, "main", WS_POPUP | WS_VISIBLE, 700, 500, 300, 200, nullptr, nullptr));
+    app.m_pMainWnd = &main;
+    CTestNotifySink sink;
+    int32_t body[4] = {1003, 0, 0, 500};
+    sink.OnServerNotify(NTF_USER_ROUNDS_OVER_LIMIT, reinterpret_cast<uint8_t*>(body), 15);  // short: nothing
+    PumpFor(50);
+    HWND box = nullptr;
+    ::EnumThreadWindows(::GetCurrentThreadId(), FindBox, reinterpret_cast<LPARAM>(&box));
+    EXPECT_EQ(box, nullptr);
+    sink.OnServerNotify(NTF_USER_ROUNDS_OVER_LIMIT, reinterpret_cast<uint8_t*>(body), sizeof body);
+    PumpFor(50);
+    ::EnumThreadWindows(::GetCurrentThreadId(), FindBox, reinterpret_cast<LPARAM>(&box));
+    ASSERT_NE(box, nullptr);
+    char text[256] = {};
+    ::GetDlgItemTextA(box, IDC_MSGBOX_TEXT, text, sizeof text);
+    EXPECT_STREQ(text, "王五的总局数超出限制(500局)，这一桌游戏结束。");
+    YatSaveWindowShot(box, "chat_sink_table_over.png");
+    ::SendMessageA(box, WM_COMMAND, IDCANCEL, 0);
+    PumpFor(50);
+    EXPECT_EQ(main.closes, 1);
+    app.m_pMainWnd = nullptr;
+    main.DestroyWindow();
 }
 
 }  // namespace
