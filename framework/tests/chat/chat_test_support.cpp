@@ -3,12 +3,12 @@
 
 #include "chat_test_res.h"
 #include "richeditlibrary.h"
+#include "skin_test_support.h"
 
 #include "mfc/app.h"
 #include "mfc/view.h"
 
 #include <cstring>
-#include <fstream>
 
 void CChatTestApp::SetUpTable()
 {
@@ -31,35 +31,10 @@ COLORREF FaceColour(int n)
 
 bool WriteFaceBitmap(const std::string& path, COLORREF colour)
 {
-    const int size = 20;
-    const int stride = (size * 3 + 3) / 4 * 4;
-    std::vector<uint8_t> pixels(static_cast<size_t>(stride * size), 0);
-    for (int y = 0; y < size; ++y) {
-        for (int x = 0; x < size; ++x) {
-            bool frame = x < 2 || y < 2 || x >= size - 2 || y >= size - 2;
-            COLORREF c = frame ? RGB(255, 255, 255) : colour;
-            uint8_t* p = &pixels[static_cast<size_t>(y * stride + x * 3)];
-            p[0] = GetBValue(c);
-            p[1] = GetGValue(c);
-            p[2] = GetRValue(c);
-        }
-    }
-    BITMAPINFOHEADER info = {};
-    info.biSize = sizeof info;
-    info.biWidth = size;
-    info.biHeight = size;
-    info.biPlanes = 1;
-    info.biBitCount = 24;
-    info.biSizeImage = static_cast<DWORD>(pixels.size());
-    BITMAPFILEHEADER file = {};
-    file.bfType = 0x4D42;
-    file.bfOffBits = sizeof file + sizeof info;
-    file.bfSize = static_cast<DWORD>(file.bfOffBits + pixels.size());
-    std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(&file), sizeof file);
-    out.write(reinterpret_cast<const char*>(&info), sizeof info);
-    out.write(reinterpret_cast<const char*>(pixels.data()), static_cast<std::streamsize>(pixels.size()));
-    return static_cast<bool>(out);
+    return WriteBmp(path, 20, 20, [colour](int x, int y) {
+        bool frame = x < 2 || y < 2 || x >= 18 || y >= 18;
+        return frame ? RGB(255, 255, 255) : colour;
+    });
 }
 
 BOOL CMessageKeeper::CreateKeeper()
