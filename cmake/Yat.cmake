@@ -53,11 +53,13 @@ endfunction()
 # One test executable is one ctest entry (each Wine start costs time).
 # Screenshots of UI tests go to one folder of the build (YAT_SCREENSHOT_DIR;
 # Wine sees the host's root as drive Z:). FOREGROUND marks a Windows test
-# that needs the display's foreground (tracked menus, focus): it runs alone,
-# as another program's window taking the focus ends a menu early.
+# that needs the display's foreground (tracked menus, focus): another
+# program's window taking the focus ends a menu early. MACHINE_INI marks one
+# that writes the prefix's machine INI (the hall's ExePath), which every
+# client reads to find the hall's files. Both run alone.
 set(YAT_SCREENSHOT_DIR "${CMAKE_BINARY_DIR}/screenshots")
 function(yat_add_test name)
-  cmake_parse_arguments(T "FOREGROUND" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "FOREGROUND;MACHINE_INI" "" "SOURCES;LIBS" ${ARGN})
   if(YAT_FUZZ)
     return()
   endif()
@@ -70,7 +72,7 @@ function(yat_add_test name)
     set_tests_properties(${name} PROPERTIES
       WORKING_DIRECTORY $<TARGET_FILE_DIR:${name}>
       ENVIRONMENT "YAT_SOURCE_DIR=${CMAKE_SOURCE_DIR};WINEPREFIX=${YAT_WINEPREFIX};YAT_SCREENSHOT_DIR=Z:${YAT_SCREENSHOT_DIR}")
-    if(T_FOREGROUND)
+    if(T_FOREGROUND OR T_MACHINE_INI)
       set_tests_properties(${name} PROPERTIES RUN_SERIAL TRUE)
     endif()
   else()

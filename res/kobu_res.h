@@ -39,3 +39,18 @@
 #define ID_PLAYER_CALL 1905
 #define ID_PLAYER_ALLOW_LOOK 32782
 // ---- end of player list ----
+
+// ---- Chat pane, face picker and look request ----
+// The default portrait of the look request.
+#define IDB_DEFAULT_PORTRAIT 162
+// The look request: the watcher's portrait and name, agree and refuse.
+#define IDD_LOOK_REQUEST 148
+#define IDC_LOOK_NAME 1015
+#define IDC_LOOK_PORTRAIT 1016
+#define IDC_LOOK_AGREE 1017
+#define IDC_LOOK_REFUSE 1018
+// The click of an answer (type "SOUND").
+#define IDS_SOUND_CLICK 29010
+// The chat display of a chat pane's form.
+#define IDC_CHAT_DISPLAY 1005
+// ---- end of chat pane, face picker and look request ----

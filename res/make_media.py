@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Writes the client's sound and icon files into res/media (run by hand;
-the files are committed): short tones as 8-bit mono WAVs and the program's
-icon (32 x 32 and 16 x 16, 32-bit with an AND mask). Usage: make_media.py [DIR]"""
+the files are committed): short tones as 8-bit mono WAVs, the program's
+icon (32 x 32 and 16 x 16, 32-bit with an AND mask) and the default
+portrait (32 x 32, 24-bit). Usage: make_media.py [DIR]"""
 import math
 import os
 import struct
@@ -64,12 +65,33 @@ def ico(sizes):
     return out + b"".join(images)
 
 
+def portrait_bmp(size=32):
+    """The default portrait: a grey head and shoulders on light blue, a
+    24-bit bottom-up bitmap file."""
+    stride = (size * 3 + 3) // 4 * 4
+    rows = []
+    for y in range(size - 1, -1, -1):
+        row = b""
+        for x in range(size):
+            cx, cy = (x + 0.5) / size - 0.5, (y + 0.5) / size
+            head = cx * cx + (cy - 0.38) ** 2 <= 0.04
+            body = cy >= 0.66 and cx * cx + (cy - 1.0) ** 2 <= 0.12
+            row += bytes((120, 120, 120)) if head or body else bytes((235, 205, 170))
+        rows.append(row + b"\0" * (stride - size * 3))
+    pixels = b"".join(rows)
+    info = struct.pack("<IiiHHIIiiII", 40, size, size, 1, 24, 0, len(pixels), 2835, 2835, 0, 0)
+    head = struct.pack("<2sIHHI", b"BM", 14 + len(info) + len(pixels), 0, 0, 14 + len(info))
+    return head + info + pixels
+
+
 def main():
     out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(os.path.abspath(__file__)), "media")
     os.makedirs(out, exist_ok=True)
     files = {
         "msgbox.wav": wav([(880, 60), (1320, 90)]),
         "kobu.ico": ico([32, 16]),
+        "click.wav": wav([(1500, 25)]),
+        "portrait.bmp": portrait_bmp(),
     }
     for name, data in files.items():
         with open(os.path.join(out, name), "wb") as f:

@@ -9,6 +9,7 @@
 // compares them, the server's log and the hall's log with what must happen.
 #include "frame_test_res.h"
 #include "game_app.h"
+#include "game_comm_thread.h"
 #include "game_connection.h"
 #include "game_doc_view.h"
 #include "game_frame_wnd.h"
@@ -178,6 +179,11 @@ public:
         Note("start %s", Scenario().c_str());
         if (!CGameApp::InitInstance()) {
             Note("start-up failed");
+            if (CGameCommThread* comm = GetCommThread()) {
+                char text[256] = "";
+                ::GetDlgItemTextA(comm->GetDialogWindow(), 1009, text, sizeof text);
+                Note("wait text: %s", text);
+            }
             return FALSE;
         }
         docTemplate = std::make_unique<CSingleDocTemplate>(IDI_KOBU, RUNTIME_CLASS(CGameDoc), RUNTIME_CLASS(CRunFrame),

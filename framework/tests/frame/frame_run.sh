@@ -2,7 +2,9 @@
 # The frame end to end: the host build's stand-in server, the stand-in hall
 # and the test client (frame_run.cpp) in a scratch folder, one hall run per
 # scenario: close (start, enter, heartbeats, close as a player), hallgone
-# (the hall's window goes: the client ends without a report) and lost (the
+# (the hall's window goes: the client ends without a report), old and
+# updating (servers of another version: the wait dialog's text, the exit
+# report with code 0, no main window) and lost (the
 # server goes while the table's clock runs: the box's text, then the report
 # of kind 5). Checks what the client, the server and the hall logged.
 #   frame_run.sh SERVER CLIENT.exe HALL.exe
@@ -106,6 +108,41 @@ echo "client (hallgone):"; out hallgone
 out hallgone | grep -q "^entered" ; check $? "hallgone: the client entered the game"
 ! server_lines "$mark" | grep -q 'in .*id=201120 ' ; check $? "hallgone: no leave request"
 ! hall_log hallgone | grep -q "WM_COPYDATA" ; check $? "hallgone: no exit report"
+
+# ---- refused versions: a server that needs a newer client, an older server ----
+# version_run SCENARIO MAJOR: the client against a second server answering the
+# version check with MAJOR.0; that server's log in $vlog.
+version_run() {
+  local scenario=$1 major=$2
+  vlog=$work/$scenario-server.log
+  "$server" --port 0 --log 1 --version-major "$major" >"$vlog" 2>&1 &
+  local vpid=$!
+  local vport=
+  for _ in $(seq 100); do
+    vport=$(sed -n 's/^listening on 127\.0\.0\.1:\([0-9]*\).*/\1/p' "$vlog" | head -1)
+    [ -n "$vport" ] && break
+    sleep 0.1
+  done
+  local saved_port=$port
+  port=$vport
+  run "$scenario"
+  port=$saved_port
+  wait "$hall_pid"
+  kill "$vpid" 2>/dev/null; wait "$vpid" 2>/dev/null
+  echo "client ($scenario):"; out "$scenario"
+  echo "hall ($scenario):"; hall_log "$scenario" | tail -2
+}
+version_run old 13
+out old | grep -q "^start-up failed" ; check $? "old: the start-up failed"
+out old | grep -qF "wait text: 您的游戏程序太旧了,必须下载新的程序才能玩游戏。" ; check $? "old: the wait dialog says the client is too old"
+! out old | grep -q "^frame" ; check $? "old: no main window"
+grep -q 'in .*id=201001 ' "$vlog" ; check $? "old: the server got the version check"
+! grep -q 'in .*id=200110 ' "$vlog" ; check $? "old: no enter request"
+hall_log old | grep -q "exit report kind=2 code=0 .*needed=13.0" ; check $? "old: the hall got the exit report with code 0 and the needed version"
+version_run updating 11
+out updating | grep -qF "wait text: 服务正在更新中，请稍候再试。" ; check $? "updating: the wait dialog says the service is updating"
+! out updating | grep -q "^frame" ; check $? "updating: no main window"
+hall_log updating | grep -q "exit report kind=2 code=0 .*needed=0.0" ; check $? "updating: the hall got the exit report with code 0 and no needed version"
 
 # ---- lost ----
 run lost
