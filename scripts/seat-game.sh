@@ -20,18 +20,8 @@ stop_server() {
   rm -f "$log"
 }
 trap stop_server EXIT
-port=
-for _ in $(seq 100); do
-  port=$(sed -n 's/^listening on 127\.0\.0\.1:\([0-9]*\).*/\1/p' "$log" | head -1)
-  [ -n "$port" ] && break
-  kill -0 "$server_pid" 2>/dev/null || break
-  sleep 0.1
-done
-if [ -z "$port" ]; then
-  echo "the server did not start:"
-  cat "$log"
-  exit 1
-fi
+source "$here/listening-port.sh"
+port=$(yat_listening_port "$log" "$server_pid") || { echo "the server did not start"; exit 1; }
 echo "server listening on 127.0.0.1:$port"
 case "$seat" in
   *.exe) YAT_WINE_LIVE=1 "$here/wine-run.sh" "$seat" --settings "Z:$settings" --port "$port" "$@" ;;

@@ -20,18 +20,8 @@ finish() {
   rm -rf "$work"
 }
 trap finish EXIT
-port=
-for _ in $(seq 100); do
-  port=$(sed -n 's/^listening on 127\.0\.0\.1:\([0-9]*\).*/\1/p' "$log" | head -1)
-  [ -n "$port" ] && break
-  kill -0 "$server_pid" 2>/dev/null || break
-  sleep 0.1
-done
-if [ -z "$port" ]; then
-  echo "the server did not start:"
-  cat "$log"
-  exit 1
-fi
+source "$root/scripts/listening-port.sh"
+port=$(yat_listening_port "$log" "$server_pid") || { echo "the server did not start"; exit 1; }
 cp "$program" "$work/"
 cp "$(dirname "$server")/kobu_server.ini" "$work/kobu_app_run.ini"
 export YAT_SERVER_PORT=$port

@@ -28,17 +28,8 @@ export YAT_SERVER_KEY=$key
 
 "$server" --port 0 --deal-ms 0 --auto-delay-ms 0 >"$work/server.log" 2>&1 </dev/null &
 pid=$!
-port=
-for _ in $(seq 100); do
-  port=$(sed -n 's/^listening on 127\.0\.0\.1:\([0-9]*\).*/\1/p' "$work/server.log" | head -1)
-  [ -n "$port" ] && break
-  sleep 0.1
-done
-if [ -z "$port" ]; then
-  echo "the server did not start:"
-  cat "$work/server.log"
-  exit 1
-fi
+source "$root/scripts/listening-port.sh"
+port=$(yat_listening_port "$work/server.log" "$pid") || { echo "the server did not start"; exit 1; }
 export YAT_SERVER_PORT=$port
 
 "$root/scripts/wine-run.sh" "$exe" "$@"

@@ -49,13 +49,8 @@ finish() {
   rm -rf "$work"
 }
 trap finish EXIT
-port=
-for _ in $(seq 100); do
-  port=$(sed -n 's/^listening on 127\.0\.0\.1:\([0-9]*\).*/\1/p' "$log" | head -1)
-  [ -n "$port" ] && break
-  sleep 0.1
-done
-[ -n "$port" ] || { echo "FAILED: the server did not start"; cat "$log"; exit 1; }
+source "$root/scripts/listening-port.sh"
+port=$(yat_listening_port "$log" "$server_pid") || { echo "FAILED: the server did not start"; exit 1; }
 
 cp "$client" "$work/kobu.exe"
 cp "$hallexe" "$work/kobu_hall.exe"
@@ -117,12 +112,8 @@ version_run() {
   vlog=$work/$scenario-server.log
   "$server" --port 0 --log 1 --version-major "$major" >"$vlog" 2>&1 &
   local vpid=$!
-  local vport=
-  for _ in $(seq 100); do
-    vport=$(sed -n 's/^listening on 127\.0\.0\.1:\([0-9]*\).*/\1/p' "$vlog" | head -1)
-    [ -n "$vport" ] && break
-    sleep 0.1
-  done
+  local vport
+  vport=$(yat_listening_port "$vlog" "$vpid")
   local saved_port=$port
   port=$vport
   run "$scenario"

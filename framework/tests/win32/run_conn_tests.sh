@@ -14,6 +14,7 @@
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../../.." && pwd)
+source "$root/scripts/listening-port.sh"
 server=$1
 exe=$2
 shift 2
@@ -32,15 +33,7 @@ start_server() {  # name options... -> the port in $port
   shift
   "$server" --port 0 --deal-ms 0 "$@" >"$work/$name.log" 2>&1 </dev/null &
   pids+=($!)
-  port=
-  for _ in $(seq 100); do
-    port=$(sed -n 's/^listening on 127\.0\.0\.1:\([0-9]*\).*/\1/p' "$work/$name.log" | head -1)
-    [ -n "$port" ] && return 0
-    sleep 0.1
-  done
-  echo "the server $name did not start:"
-  cat "$work/$name.log"
-  exit 1
+  port=$(yat_listening_port "$work/$name.log" "${pids[-1]}") || { echo "the server $name did not start"; exit 1; }
 }
 
 key=$(sed -n 's/^Key=\([0-9A-Fa-f]*\).*/\1/p' "$(dirname "$server")/kobu_server.ini" | head -1)

@@ -20,17 +20,8 @@ trap cleanup EXIT
 
 python3 "$here/notice_server.py" --port 0 >"$work/server.log" 2>&1 </dev/null &
 pid=$!
-port=
-for _ in $(seq 100); do
-  port=$(sed -n 's/^listening on 127\.0\.0\.1:\([0-9]*\).*/\1/p' "$work/server.log" | head -1)
-  [ -n "$port" ] && break
-  sleep 0.1
-done
-if [ -z "$port" ]; then
-  echo "the notice server did not start:"
-  cat "$work/server.log"
-  exit 1
-fi
+source "$root/scripts/listening-port.sh"
+port=$(yat_listening_port "$work/server.log" "$pid") || { echo "the notice server did not start"; exit 1; }
 export YAT_NOTICE_PORT=$port
 # WinInet would take a proxy from the environment.
 unset http_proxy https_proxy HTTP_PROXY HTTPS_PROXY
