@@ -7,6 +7,8 @@
 // notes its display's text when the line arrives. Both close when the file
 // YAT_DUO_CLOSE appears. Lines go to YAT_FRAME_OUT, one each.
 #include "chat_test_res.h"
+#include "chat_test_support.h"
+#include "frame_run_support.h"
 #include "frame_test_res.h"
 #include "game_app.h"
 #include "game_chat_view.h"
@@ -24,8 +26,6 @@
 #include "mfc/frame.h"
 #include "mfc/splitter.h"
 
-#include <cstdarg>
-#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -43,58 +43,10 @@ std::string Env(const char* name)
     return s ? s : "";
 }
 
-void Note(const char* format, ...)
-{
-    std::string path = Env("YAT_FRAME_OUT");
-    if (path.empty()) {
-        return;
-    }
-    if (FILE* f = std::fopen(path.c_str(), "ab")) {
-        va_list args;
-        va_start(args, format);
-        std::vfprintf(f, format, args);
-        va_end(args);
-        std::fputs("\n", f);
-        std::fclose(f);
-    }
-}
-
 bool FileThere(const std::string& path)
 {
     return !path.empty() && ::GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
 }
-
-// The rich edit's text in code page 936, line ends as "\r".
-std::string DisplayText(CChatRichEdit& display)
-{
-    GETTEXTLENGTHEX length = {GTL_NUMBYTES | GTL_PRECISE, 936};
-    LRESULT bytes = display.SendMessage(EM_GETTEXTLENGTHEX, reinterpret_cast<WPARAM>(&length), 0);
-    std::vector<char> buffer(static_cast<size_t>(bytes > 0 ? bytes : 0) + 16, '\0');
-    GETTEXTEX get = {};
-    get.cb = static_cast<DWORD>(buffer.size());
-    get.flags = GT_DEFAULT;
-    get.codepage = 936;
-    display.SendMessage(EM_GETTEXTEX, reinterpret_cast<WPARAM>(&get), reinterpret_cast<LPARAM>(buffer.data()));
-    return std::string(buffer.data());
-}
-
-class CDuoTableView : public CGameTableView {
-    DECLARE_DYNCREATE(CDuoTableView)
-public:
-    CDuoTableView() : CGameTableView(IDD_FRAME_TEST_PANE) { SetBackgroundColour(RGB(0, 96, 48)); }
-    void OnPaint()
-    {
-        CPaintDC dc(this);
-        CRect all(0, 0, GetViewWidth(), GetViewHeight());
-        DrawBackground(&dc, all);
-    }
-    DECLARE_MESSAGE_MAP()
-};
-
-IMPLEMENT_DYNCREATE(CDuoTableView, CGameTableView)
-BEGIN_MESSAGE_MAP(CDuoTableView, CGameTableView)
-ON_WM_PAINT()  // void OnPaint()
-END_MESSAGE_MAP()
 
 class CDuoChatView : public CGameChatView {
     DECLARE_DYNCREATE(CDuoChatView)
@@ -130,7 +82,7 @@ public:
         if (!splitter.CreateStatic(this, 1, 3)) {
             return FALSE;
         }
-        if (!splitter.CreateView(0, 0, RUNTIME_CLASS(CDuoTableView), CSize(300, 300), &paneContext) ||
+        if (!splitter.CreateView(0, 0, RUNTIME_CLASS(CRunTableView), CSize(300, 300), &paneContext) ||
             !splitter.CreateView(0, 1, RUNTIME_CLASS(CDuoPlayerView), CSize(220, 300), &paneContext) ||
             !splitter.CreateView(0, 2, RUNTIME_CLASS(CDuoChatView), CSize(200, 300), &paneContext)) {
             return FALSE;

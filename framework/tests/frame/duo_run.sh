@@ -15,50 +15,8 @@ here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../../.." && pwd)
 : "${WINEPREFIX:?WINEPREFIX must be set}"
 source "$root/scripts/wine-env.sh"
-work=$(mktemp -d)
-log=$work/server.log
-failures=0
-check() {  # check CONDITION-RESULT TEXT
-  if [ "$1" = 0 ]; then echo "ok: $2"; else echo "FAILED: $2"; failures=$((failures + 1)); fi
-}
-
-own_x=
-if [ -z "${DISPLAY:-}" ]; then
-  for n in $(seq 141 190); do
-    [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
-    Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-    own_x=$!
-    export DISPLAY=":$n"
-    for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$n" ] && break; sleep 0.1; done
-    break
-  done
-fi
-machine_ini=$WINEPREFIX/drive_c/windows/system32/povk.ini
-saved_ini=
-if [ -f "$machine_ini" ]; then saved_ini=$work/povk.ini.saved; cp "$machine_ini" "$saved_ini"; fi
-
-"$server" --port 0 --log 1 >"$log" 2>&1 &
-server_pid=$!
-pids=()
-finish() {
-  for p in "${pids[@]}"; do kill "$p" 2>/dev/null; wait "$p" 2>/dev/null; done
-  kill "$server_pid" 2>/dev/null
-  wait "$server_pid" 2>/dev/null
-  # The machine INI is the system's: put back what was there.
-  if [ -n "$saved_ini" ]; then cp "$saved_ini" "$machine_ini"; else rm -f "$machine_ini"; fi
-  if [ -n "$own_x" ]; then kill "$own_x" 2>/dev/null; wait "$own_x" 2>/dev/null; fi
-  rm -rf "$work"
-}
-trap finish EXIT
-source "$root/scripts/listening-port.sh"
-port=$(yat_listening_port "$log" "$server_pid") || { echo "FAILED: the server did not start"; exit 1; }
-
-cp "$client" "$work/kobu.exe"
-cp "$hallexe" "$work/kobu_hall.exe"
-key=$(sed -n 's/^Key=//p' "$(dirname "$server")/kobu_server.ini" | tr -d '\r')
-printf '[SERVER]\r\nKey=%s\r\n[HALL]\r\nKey=0102030405060708090a0b0c0d0e0f10\r\n' "$key" >"$work/kobu.ini"
+source "$here/hall_run_env.sh"
 printf '[TABLE]\r\nPlayers=2\r\n[PLAYER0]\r\nUserId=1001\r\nName=alice\r\nNickName=Alice\r\nChair=0\r\n[PLAYER1]\r\nUserId=1002\r\nName=bob\r\nNickName=Bob\r\nChair=1\r\n' >"$work/table.ini"
-winwork="Z:$(echo "$work" | tr / '\\')"
 
 # start ROLE USER CHAIR: a hall for the client in the background.
 start() {
@@ -117,6 +75,7 @@ echo "server (requests):"; grep -E 'id=(200110|201210|201120|211000) ' "$log"
 grep -q 'in .*id=201210 ' "$log" ; check $? "the server got the chat request"
 grep -q 'in  conn=1 .*id=201120 ' "$log" ; check $? "the server got A's leave request"
 grep -q 'out conn=2 .*id=211000 ' "$log" ; check $? "the server told B that A left"
+out listen | grep -q "^table reset" ; check $? "B's table was reset when A left"
 # B's sink closed its connection on that notice: B's close has nothing to
 # send the leave through.
 ! grep -q 'in  conn=2 .*id=201120 ' "$log" ; check $? "no leave request from B after A left"
