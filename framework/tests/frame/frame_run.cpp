@@ -7,6 +7,7 @@
 // - hallgone: it waits for the hall to go.
 // It writes what happened to YAT_FRAME_OUT, one line each; the script
 // compares them, the server's log and the hall's log with what must happen.
+#include "frame_run_support.h"
 #include "frame_test_res.h"
 #include "game_app.h"
 #include "game_comm_thread.h"
@@ -20,8 +21,6 @@
 #include "mfc/app.h"
 #include "mfc/frame.h"
 
-#include <cstdarg>
-#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -39,53 +38,12 @@ std::string Scenario()
     return s ? s : "close";
 }
 
-void Note(const char* format, ...)
-{
-    const char* path = std::getenv("YAT_FRAME_OUT");
-    if (!path) {
-        return;
-    }
-    if (FILE* f = std::fopen(path, "ab")) {
-        va_list args;
-        va_start(args, format);
-        std::vfprintf(f, format, args);
-        va_end(args);
-        std::fputs("\n", f);
-        std::fclose(f);
-    }
-}
-
 class CRunConnection : public CGameConnection {
 public:
     using CGameConnection::CGameConnection;
     int heartbeats = 0;
     BOOL SendHeartbeat() override;
 };
-
-class CRunTableView : public CGameTableView {
-    DECLARE_DYNCREATE(CRunTableView)
-public:
-    CRunTableView() : CGameTableView(IDD_FRAME_TEST_PANE) { SetBackgroundColour(RGB(0, 96, 48)); }
-    int resets = 0;
-    void ResetTable() override
-    {
-        ++resets;
-        StopClock();
-        Note("table reset");
-    }
-    void OnPaint()
-    {
-        CPaintDC dc(this);
-        CRect all(0, 0, GetViewWidth(), GetViewHeight());
-        DrawBackground(&dc, all);
-    }
-    DECLARE_MESSAGE_MAP()
-};
-
-IMPLEMENT_DYNCREATE(CRunTableView, CGameTableView)
-BEGIN_MESSAGE_MAP(CRunTableView, CGameTableView)
-ON_WM_PAINT()  // void OnPaint()
-END_MESSAGE_MAP()
 
 class CRunFrame : public CGameFrameWnd {
     DECLARE_DYNCREATE(CRunFrame)

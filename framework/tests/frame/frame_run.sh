@@ -16,47 +16,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../../.." && pwd)
 : "${WINEPREFIX:?WINEPREFIX must be set}"
 source "$root/scripts/wine-env.sh"
-work=$(mktemp -d)
-log=$work/server.log
-failures=0
-check() {  # check CONDITION-RESULT TEXT
-  if [ "$1" = 0 ]; then echo "ok: $2"; else echo "FAILED: $2"; failures=$((failures + 1)); fi
-}
-
-own_x=
-if [ -z "${DISPLAY:-}" ]; then
-  for n in $(seq 141 190); do
-    [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
-    Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-    own_x=$!
-    export DISPLAY=":$n"
-    for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$n" ] && break; sleep 0.1; done
-    break
-  done
-fi
-machine_ini=$WINEPREFIX/drive_c/windows/system32/povk.ini
-saved_ini=
-if [ -f "$machine_ini" ]; then saved_ini=$work/povk.ini.saved; cp "$machine_ini" "$saved_ini"; fi
-
-"$server" --port 0 --log 1 >"$log" 2>&1 &
-server_pid=$!
-finish() {
-  kill "$server_pid" 2>/dev/null
-  wait "$server_pid" 2>/dev/null
-  # The machine INI is the system's: put back what was there.
-  if [ -n "$saved_ini" ]; then cp "$saved_ini" "$machine_ini"; else rm -f "$machine_ini"; fi
-  if [ -n "$own_x" ]; then kill "$own_x" 2>/dev/null; wait "$own_x" 2>/dev/null; fi
-  rm -rf "$work"
-}
-trap finish EXIT
-source "$root/scripts/listening-port.sh"
-port=$(yat_listening_port "$log" "$server_pid") || { echo "FAILED: the server did not start"; exit 1; }
-
-cp "$client" "$work/kobu.exe"
-cp "$hallexe" "$work/kobu_hall.exe"
-key=$(sed -n 's/^Key=//p' "$(dirname "$server")/kobu_server.ini" | tr -d '\r')
-printf '[SERVER]\r\nKey=%s\r\n[HALL]\r\nKey=0102030405060708090a0b0c0d0e0f10\r\n' "$key" >"$work/kobu.ini"
-winwork="Z:$(echo "$work" | tr / '\\')"
+source "$here/hall_run_env.sh"
 
 # run SCENARIO [hall options]: the hall in the background; the output file
 # of the client as $work/SCENARIO.out (UTF-8).

@@ -1,0 +1,49 @@
+# What the end-to-end scripts of this folder share, sourced after they set
+# server, client, hallexe and root: a scratch folder ($work) with the
+# client as kobu.exe, the stand-in hall and kobu.ini with both keys, a
+# private Xvfb when DISPLAY is unset, the machine INI saved and put back,
+# the stand-in server on $port logging to $log, check(), and at the end the
+# background processes in pids() ended.
+work=$(mktemp -d)
+log=$work/server.log
+failures=0
+check() {  # check CONDITION-RESULT TEXT
+  if [ "$1" = 0 ]; then echo "ok: $2"; else echo "FAILED: $2"; failures=$((failures + 1)); fi
+}
+
+own_x=
+if [ -z "${DISPLAY:-}" ]; then
+  for n in $(seq 141 190); do
+    [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
+    Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+    own_x=$!
+    export DISPLAY=":$n"
+    for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$n" ] && break; sleep 0.1; done
+    break
+  done
+fi
+machine_ini=$WINEPREFIX/drive_c/windows/system32/povk.ini
+saved_ini=
+if [ -f "$machine_ini" ]; then saved_ini=$work/povk.ini.saved; cp "$machine_ini" "$saved_ini"; fi
+
+"$server" --port 0 --log 1 >"$log" 2>&1 &
+server_pid=$!
+pids=()
+finish() {
+  for p in "${pids[@]}"; do kill "$p" 2>/dev/null; wait "$p" 2>/dev/null; done
+  kill "$server_pid" 2>/dev/null
+  wait "$server_pid" 2>/dev/null
+  # The machine INI is the system's: put back what was there.
+  if [ -n "$saved_ini" ]; then cp "$saved_ini" "$machine_ini"; else rm -f "$machine_ini"; fi
+  if [ -n "$own_x" ]; then kill "$own_x" 2>/dev/null; wait "$own_x" 2>/dev/null; fi
+  rm -rf "$work"
+}
+trap finish EXIT
+source "$root/scripts/listening-port.sh"
+port=$(yat_listening_port "$log" "$server_pid") || { echo "FAILED: the server did not start"; exit 1; }
+
+cp "$client" "$work/kobu.exe"
+cp "$hallexe" "$work/kobu_hall.exe"
+key=$(sed -n 's/^Key=//p' "$(dirname "$server")/kobu_server.ini" | tr -d '\r')
+printf '[SERVER]\r\nKey=%s\r\n[HALL]\r\nKey=0102030405060708090a0b0c0d0e0f10\r\n' "$key" >"$work/kobu.ini"
+winwork="Z:$(echo "$work" | tr / '\\')"
