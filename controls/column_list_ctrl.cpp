@@ -1,4 +1,4 @@
-// The column list: columns from the spec and the row operations.
+// The column list: columns from the layout and the row operations.
 #include "column_list_ctrl.h"
 
 BEGIN_MESSAGE_MAP(CColumnListCtrl, CListCtrl)
@@ -38,7 +38,7 @@ void CColumnListCtrl::RebuildColumns()
     for (int i = 0; i < count; ++i) {
         DeleteColumn(0);
     }
-    std::vector<CColumnSpec::Column> columns = CColumnSpec::Parse(m_columnSpec);
+    std::vector<CColumnLayout::Column> columns = CColumnLayout::Parse(m_columnText);
     for (size_t i = 0; i < columns.size(); ++i) {
         int index = static_cast<int>(i);
         InsertColumn(index, columns[i].caption, columns[i].format, columns[i].width, index);

@@ -1,24 +1,24 @@
 // CColumnListCtrl: a report-style list whose columns come from one column
-// spec text (CColumnSpec): set the spec, rebuild the columns from it, find a
-// column by its caption (answered from the stored spec). A few row
+// layout text (CColumnLayout): set the layout, rebuild the columns from it, find a
+// column by its caption (answered from the stored layout). A few row
 // operations: find a row by its item data, clear every row's selection,
 // add extended list styles. Its header is a CFlatHeaderCtrl. Windows only.
 #pragma once
 
-#include "column_spec.h"
+#include "column_layout.h"
 #include "flat_header_ctrl.h"
 #include "mfc/controls.h"
 
 class CColumnListCtrl : public CListCtrl {
 public:
     // Stored; the columns change at the next RebuildColumns.
-    void SetColumnSpec(const char* spec) { m_columnSpec = spec ? spec : ""; }
-    const CString& GetColumnSpec() const { return m_columnSpec; }
-    // Every column deleted, then those of the spec inserted; rows stay.
+    void SetColumnSpec(const char* text) { m_columnText = text ? text : ""; }
+    const CString& GetColumnSpec() const { return m_columnText; }
+    // Every column deleted, then those of the layout inserted; rows stay.
     void RebuildColumns();
-    // The first column of the stored spec with that caption (letter case
+    // The first column of the stored layout with that caption (letter case
     // ignored), or -1.
-    int FindColumn(const char* caption) const { return CColumnSpec::Find(m_columnSpec, caption); }
+    int FindColumn(const char* caption) const { return CColumnLayout::Find(m_columnText, caption); }
     // The first row whose item data is value, or -1.
     int FindItemByData(int value) const;
     // Clears the selected bit of every row (other state bits stay); the
@@ -35,7 +35,7 @@ private:
     void AttachHeader();
 
     CFlatHeaderCtrl m_header;
-    CString m_columnSpec;
+    CString m_columnText;
 
     DECLARE_MESSAGE_MAP()
 };

@@ -93,7 +93,7 @@ BOOL CGamePlayerView::UseAltColumnOrder()
 void CGamePlayerView::SetupColumns()
 {
     m_colourRows = FALSE;
-    m_list.SetColumnSpec(PlayerColumnSpec(UseAltColumnOrder() != FALSE));
+    m_list.SetColumnSpec(PlayerColumnLayout(UseAltColumnOrder() != FALSE));
     m_list.RebuildColumns();
 }
 

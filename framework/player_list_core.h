@@ -1,4 +1,4 @@
-// The player list pane's decisions that need no window: its column specs
+// The player list pane's decisions that need no window: its column layouts
 // and cell texts, the rows of the user tables (players first, then
 // lookers-on), a finished hand written into the player records, the user ids
 // of a players' list notification, the context menu's texts and call rule,
@@ -17,7 +17,7 @@
 
 struct GameResultInfo;
 
-// Column specs: caption|width|alignment, per column.
+// Column layouts: caption|width|alignment, per column.
 constexpr const char* kPlayerColumnsNormal = "用户名|100|0|昵称|50|0|级别|50|0|积分|80|0|银子|60|0|旁观对象|100|0|";
 constexpr const char* kPlayerColumnsSilverFirst =
     "用户名|100|0|昵称|50|0|银子|80|0|级别|50|0|积分|60|0|旁观对象|100|0|";
@@ -40,7 +40,7 @@ inline bool UseSilverFirstColumns(int roomOptions)
 {
     return (static_cast<uint32_t>(roomOptions) & ROOM_OPT_SILVER_FIRST) != 0;
 }
-inline const char* PlayerColumnSpec(bool silverFirst)
+inline const char* PlayerColumnLayout(bool silverFirst)
 {
     return silverFirst ? kPlayerColumnsSilverFirst : kPlayerColumnsNormal;
 }

@@ -1,4 +1,4 @@
-// The column list on a real list view: columns rebuilt from a spec with the
+// The column list on a real list view: columns rebuilt from a layout with the
 // rows kept, lookups by caption and item data, clearing the selection,
 // extended styles, and the header bound on both ways of making the list.
 #include "column_list_ctrl.h"
@@ -11,7 +11,7 @@
 
 namespace {
 
-const char kPlayerSpec[] = "用户名|100|0|昵称|50|0|级别|50|0|积分|80|0|银子|60|0|旁观对象|100|0|";
+const char kPlayerColumns[] = "用户名|100|0|昵称|50|0|级别|50|0|积分|80|0|银子|60|0|旁观对象|100|0|";
 
 class ColumnListTest : public ::testing::Test {
 protected:
@@ -72,11 +72,11 @@ TEST_F(ColumnListTest, HeaderIsBoundWhenAListIsSubclassed)
     EXPECT_EQ(list.Header().GetItemCount(), 2);
 }
 
-TEST_F(ColumnListTest, RebuildFromTheSpecKeepsTheRows)
+TEST_F(ColumnListTest, RebuildFromTheLayoutKeepsTheRows)
 {
-    m_list.SetColumnSpec(kPlayerSpec);
+    m_list.SetColumnSpec(kPlayerColumns);
     EXPECT_EQ(m_list.Header().GetItemCount(), 0);  // nothing until the rebuild
-    EXPECT_EQ(m_list.FindColumn("昵称"), 1);       // answered from the spec
+    EXPECT_EQ(m_list.FindColumn("昵称"), 1);       // answered from the layout
     m_list.RebuildColumns();
     ASSERT_EQ(m_list.Header().GetItemCount(), 6);
     const char* captions[] = {"用户名", "昵称", "级别", "积分", "银子", "旁观对象"};
@@ -90,7 +90,7 @@ TEST_F(ColumnListTest, RebuildFromTheSpecKeepsTheRows)
     MiscCaptureClient(m_list);  // painted first
     YatSaveWindowShot(m_host, "column_list.png");
 
-    // A different spec: every column replaced, the rows and their first
+    // A different layout: every column replaced, the rows and their first
     // cells stay.
     m_list.SetColumnSpec("Name|120|0|Score|70|1|Seat|40|2|");
     m_list.RebuildColumns();

@@ -592,7 +592,7 @@ TEST_F(ControlsGallery, EveryControlDrawsInOneWindow)
     }
     EXPECT_EQ(shot.GetPixel(kWaitBarRect.left + 46 * 5 + 23, kWaitBarRect.top), kWaitBase);
 
-    // The column list: four columns from its spec, text on the rows.
+    // The column list: four columns from its layout, text on the rows.
     EXPECT_EQ(m_list.Header().GetItemCount(), 4);
     EXPECT_EQ(m_list.GetItemCount(), 4);
     const COLORREF window = ::GetSysColor(COLOR_WINDOW);

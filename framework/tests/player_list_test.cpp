@@ -2,7 +2,7 @@
 // decisions without a window.
 #include "player_list_core.h"
 
-#include "column_spec.h"
+#include "column_layout.h"
 #include "game_result.h"
 #include "game_text.h"
 #include "player_fixture.h"
@@ -94,12 +94,12 @@ TEST(PlayerList, CellsLandInTheirCaptionsColumnsInEitherOrder)
         {true, {"看客乙", "乙", "0", "", "0", "东风"}},
     };
     for (const Case& c : cases) {
-        const char* spec = PlayerColumnSpec(c.silverFirst);
-        ASSERT_EQ(6u, CColumnSpec::Parse(spec).size());
+        const char* layout = PlayerColumnLayout(c.silverFirst);
+        ASSERT_EQ(6u, CColumnLayout::Parse(layout).size());
         std::vector<CString> cells(6);
-        cells[CColumnSpec::Find(spec, kColumnUserName)] = rows[5].name;
+        cells[CColumnLayout::Find(layout, kColumnUserName)] = rows[5].name;
         for (const PlayerCell& cell : PlayerRowCells(rows[5])) {
-            int column = CColumnSpec::Find(spec, cell.caption);
+            int column = CColumnLayout::Find(layout, cell.caption);
             ASSERT_GE(column, 0) << cell.caption;
             cells[column] = cell.text;
         }
@@ -108,7 +108,7 @@ TEST(PlayerList, CellsLandInTheirCaptionsColumnsInEitherOrder)
         }
     }
     // The silver-first order's columns and widths.
-    std::vector<CColumnSpec::Column> columns = CColumnSpec::Parse(kPlayerColumnsSilverFirst);
+    std::vector<CColumnLayout::Column> columns = CColumnLayout::Parse(kPlayerColumnsSilverFirst);
     EXPECT_STREQ("银子", columns[2].caption);
     EXPECT_EQ(80, columns[2].width);
     EXPECT_STREQ("级别", columns[3].caption);

@@ -1,4 +1,4 @@
-// A column spec: one text that defines a list's columns as fields separated
+// A column layout: one text that defines a list's columns as fields separated
 // by '|', taken in threes (caption, width, alignment), for example
 // "name|100|0|level|50|1|". An incomplete last triple is ignored; width and
 // alignment read as atoi does. Captions are found ignoring letter case with
@@ -9,7 +9,7 @@
 
 #include <vector>
 
-class CColumnSpec {
+class CColumnLayout {
 public:
     static constexpr int kMaxFields = 1024;
 

@@ -1,5 +1,5 @@
-// Column specs: parsing and lookup.
-#include "column_spec.h"
+// Column layouts: parsing and lookup.
+#include "column_layout.h"
 
 #include "yat_util.h"
 
@@ -20,8 +20,8 @@ std::vector<const char*> Split(const char* text, std::string& copy)
         return fields;
     }
     copy.assign(text);
-    std::vector<char*> tokens(CColumnSpec::kMaxFields);
-    int count = SplitTokens(copy.data(), tokens.data(), CColumnSpec::kMaxFields, nullptr);
+    std::vector<char*> tokens(CColumnLayout::kMaxFields);
+    int count = SplitTokens(copy.data(), tokens.data(), CColumnLayout::kMaxFields, nullptr);
     fields.assign(tokens.begin(), tokens.begin() + count);
     return fields;
 }
@@ -35,7 +35,7 @@ int FoldAscii(unsigned char c)
 
 }  // namespace
 
-std::vector<CColumnSpec::Column> CColumnSpec::Parse(const char* text)
+std::vector<CColumnLayout::Column> CColumnLayout::Parse(const char* text)
 {
     std::string copy;
     std::vector<const char*> fields = Split(text, copy);
@@ -50,7 +50,7 @@ std::vector<CColumnSpec::Column> CColumnSpec::Parse(const char* text)
     return columns;
 }
 
-int CColumnSpec::Find(const char* text, const char* caption)
+int CColumnLayout::Find(const char* text, const char* caption)
 {
     if (!caption) {
         return -1;
@@ -65,7 +65,7 @@ int CColumnSpec::Find(const char* text, const char* caption)
     return -1;
 }
 
-bool CColumnSpec::CaptionEquals(const char* a, const char* b)
+bool CColumnLayout::CaptionEquals(const char* a, const char* b)
 {
 #ifdef _WIN32
     return ::CompareStringA(LOCALE_USER_DEFAULT, NORM_IGNORECASE, a, -1, b, -1) == CSTR_EQUAL;

@@ -1,5 +1,5 @@
-// Column specs and the link label's colours and sizing.
-#include "column_spec.h"
+// Column layouts and the link label's colours and sizing.
+#include "column_layout.h"
 #include "link_label_look.h"
 
 #include <gtest/gtest.h>
@@ -8,11 +8,11 @@
 
 namespace {
 
-const char kPlayerSpec[] = "用户名|100|0|昵称|50|0|级别|50|0|积分|80|0|银子|60|0|旁观对象|100|0|";
+const char kPlayerColumns[] = "用户名|100|0|昵称|50|0|级别|50|0|积分|80|0|银子|60|0|旁观对象|100|0|";
 
-TEST(ColumnSpec, ThePlayerListSpec)
+TEST(ColumnLayout, ThePlayerListLayout)
 {
-    std::vector<CColumnSpec::Column> columns = CColumnSpec::Parse(kPlayerSpec);
+    std::vector<CColumnLayout::Column> columns = CColumnLayout::Parse(kPlayerColumns);
     ASSERT_EQ(columns.size(), 6u);
     const char* captions[] = {"用户名", "昵称", "级别", "积分", "银子", "旁观对象"};
     const int widths[] = {100, 50, 50, 80, 60, 100};
@@ -21,16 +21,16 @@ TEST(ColumnSpec, ThePlayerListSpec)
         EXPECT_EQ(columns[i].width, widths[i]);
         EXPECT_EQ(columns[i].format, 0);
     }
-    EXPECT_EQ(CColumnSpec::Find(kPlayerSpec, "昵称"), 1);
-    EXPECT_EQ(CColumnSpec::Find(kPlayerSpec, "旁观对象"), 5);
-    EXPECT_EQ(CColumnSpec::Find(kPlayerSpec, "100"), -1);  // widths are not captions
-    EXPECT_EQ(CColumnSpec::Find(kPlayerSpec, "昵"), -1);
+    EXPECT_EQ(CColumnLayout::Find(kPlayerColumns, "昵称"), 1);
+    EXPECT_EQ(CColumnLayout::Find(kPlayerColumns, "旁观对象"), 5);
+    EXPECT_EQ(CColumnLayout::Find(kPlayerColumns, "100"), -1);  // widths are not captions
+    EXPECT_EQ(CColumnLayout::Find(kPlayerColumns, "昵"), -1);
 }
 
-TEST(ColumnSpec, FieldsAreTakenInThrees)
+TEST(ColumnLayout, FieldsAreTakenInThrees)
 {
     struct {
-        const char* spec;
+        const char* layout;
         size_t columns;
         int lastWidth;
         int lastFormat;
@@ -45,51 +45,51 @@ TEST(ColumnSpec, FieldsAreTakenInThrees)
         {"x|+7|right|", 1, 7, 0},
     };
     for (const auto& c : cases) {
-        std::vector<CColumnSpec::Column> columns = CColumnSpec::Parse(c.spec);
-        ASSERT_EQ(columns.size(), c.columns) << c.spec;
+        std::vector<CColumnLayout::Column> columns = CColumnLayout::Parse(c.layout);
+        ASSERT_EQ(columns.size(), c.columns) << c.layout;
         if (!columns.empty()) {
-            EXPECT_EQ(columns.back().width, c.lastWidth) << c.spec;
-            EXPECT_EQ(columns.back().format, c.lastFormat) << c.spec;
+            EXPECT_EQ(columns.back().width, c.lastWidth) << c.layout;
+            EXPECT_EQ(columns.back().format, c.lastFormat) << c.layout;
         }
     }
-    EXPECT_TRUE(CColumnSpec::Parse(nullptr).empty());
-    EXPECT_EQ(CColumnSpec::Find(nullptr, "a"), -1);
-    EXPECT_EQ(CColumnSpec::Find("", "a"), -1);
-    EXPECT_EQ(CColumnSpec::Find("", ""), -1);
+    EXPECT_TRUE(CColumnLayout::Parse(nullptr).empty());
+    EXPECT_EQ(CColumnLayout::Find(nullptr, "a"), -1);
+    EXPECT_EQ(CColumnLayout::Find("", "a"), -1);
+    EXPECT_EQ(CColumnLayout::Find("", ""), -1);
 }
 
-TEST(ColumnSpec, AtMostTheFieldLimitIsRead)
+TEST(ColumnLayout, AtMostTheFieldLimitIsRead)
 {
-    std::string spec;
+    std::string layout;
     for (int i = 0; i < 400; ++i) {
-        spec += "c" + std::to_string(i) + "|10|0|";
+        layout += "c" + std::to_string(i) + "|10|0|";
     }
-    std::vector<CColumnSpec::Column> columns = CColumnSpec::Parse(spec.c_str());
+    std::vector<CColumnLayout::Column> columns = CColumnLayout::Parse(layout.c_str());
     EXPECT_EQ(columns.size(), 341u);  // 1024 fields
-    EXPECT_EQ(CColumnSpec::Find(spec.c_str(), "c340"), 340);
-    EXPECT_EQ(CColumnSpec::Find(spec.c_str(), "c341"), -1);
+    EXPECT_EQ(CColumnLayout::Find(layout.c_str(), "c340"), 340);
+    EXPECT_EQ(CColumnLayout::Find(layout.c_str(), "c341"), -1);
 }
 
-TEST(ColumnSpec, FindIgnoresLatinCaseAndTakesTheFirst)
+TEST(ColumnLayout, FindIgnoresLatinCaseAndTakesTheFirst)
 {
-    const char spec[] = "Name|50|0|Score|40|1|name|30|0|";
-    EXPECT_EQ(CColumnSpec::Find(spec, "NAME"), 0);
-    EXPECT_EQ(CColumnSpec::Find(spec, "score"), 1);
-    EXPECT_EQ(CColumnSpec::Find(spec, "Scor"), -1);
-    EXPECT_EQ(CColumnSpec::Find(spec, "Scores"), -1);
+    const char layout[] = "Name|50|0|Score|40|1|name|30|0|";
+    EXPECT_EQ(CColumnLayout::Find(layout, "NAME"), 0);
+    EXPECT_EQ(CColumnLayout::Find(layout, "score"), 1);
+    EXPECT_EQ(CColumnLayout::Find(layout, "Scor"), -1);
+    EXPECT_EQ(CColumnLayout::Find(layout, "Scores"), -1);
 }
 
-TEST(ColumnSpec, DoubleByteCharactersAreComparedWhole)
+TEST(ColumnLayout, DoubleByteCharactersAreComparedWhole)
 {
     // 0x81 0x41 and 0x81 0x61 are two different GBK characters whose trail
     // bytes are 'A' and 'a': a byte-wise case fold would call them equal.
-    EXPECT_FALSE(CColumnSpec::CaptionEquals("\x81\x41", "\x81\x61"));
-    EXPECT_TRUE(CColumnSpec::CaptionEquals("\x81\x41x", "\x81\x41X"));
-    EXPECT_TRUE(CColumnSpec::CaptionEquals("积分", "积分"));
-    EXPECT_FALSE(CColumnSpec::CaptionEquals("积分", "银子"));
-    EXPECT_FALSE(CColumnSpec::CaptionEquals("ab", "abc"));
-    const char spec[] = "\x81\x61|10|0|\x81\x41|10|0|";
-    EXPECT_EQ(CColumnSpec::Find(spec, "\x81\x41"), 1);
+    EXPECT_FALSE(CColumnLayout::CaptionEquals("\x81\x41", "\x81\x61"));
+    EXPECT_TRUE(CColumnLayout::CaptionEquals("\x81\x41x", "\x81\x41X"));
+    EXPECT_TRUE(CColumnLayout::CaptionEquals("积分", "积分"));
+    EXPECT_FALSE(CColumnLayout::CaptionEquals("积分", "银子"));
+    EXPECT_FALSE(CColumnLayout::CaptionEquals("ab", "abc"));
+    const char layout[] = "\x81\x61|10|0|\x81\x41|10|0|";
+    EXPECT_EQ(CColumnLayout::Find(layout, "\x81\x41"), 1);
 }
 
 TEST(LinkLabelLook, TextColourFollowsHoverAndVisited)
