@@ -247,7 +247,7 @@ void CGameServer::AcceptAll()
         c->nFd = fd;
         c->Stream.reset(new CWireStream(m_settings.Key, true, false));  // clients send no replies
         if (m_settings.bLog) {
-            printf("conn=%d connected\n", c->nId);
+            printf("conn=%d connected%s\n", c->nId, LogTime().c_str());
         }
         m_conns[c->nId] = std::move(c);
     }
@@ -340,7 +340,7 @@ void CGameServer::CloseConnection(int id)
     std::unique_ptr<Connection> c = std::move(it->second);
     m_conns.erase(it);
     if (m_settings.bLog) {
-        printf("conn=%d closed\n", id);
+        printf("conn=%d closed%s\n", id, LogTime().c_str());
     }
     if (c->nFd >= 0) {
         close(c->nFd);
@@ -395,8 +395,17 @@ void CGameServer::LogLine(const char* dir, const Connection& c, int kind, int32_
     if (!m_settings.bLog) {
         return;
     }
-    printf("%s conn=%d chair=%d kind=%d msg=%d id=%d len=%d\n", dir, c.nId, c.nChair, kind, msgId, type, length);
+    printf("%s conn=%d chair=%d kind=%d msg=%d id=%d len=%d%s\n", dir, c.nId, c.nChair, kind, msgId, type, length,
+           LogTime().c_str());
     fflush(stdout);
+}
+
+std::string CGameServer::LogTime() const
+{
+    if (!m_settings.bLogTime) {
+        return std::string();
+    }
+    return " ms=" + std::to_string(NowMs() - m_logStart);
 }
 
 void CGameServer::Send(Connection& c, int kind, int32_t replyTo, int type, const CBody& body)

@@ -155,7 +155,11 @@ private:
     void SeatLeaves(int chair, bool forced);
     void DropFromTable(Connection& c, bool leaving);
 
+    // " ms=N" after a log line with --log-time, else empty.
+    std::string LogTime() const;
+
     CServerSettings m_settings;
+    int64_t m_logStart = kobu_proto::NowMs();  // ms: the log's time 0
     int m_listenFd = -1;
     int m_wakeFds[2] = {-1, -1};
     int m_port = 0;

@@ -63,13 +63,14 @@ int ApplyOption(const char* name, const char* value, CServerSettings& s, std::st
     if (strcmp(name, "deck") == 0) {
         return LoadTestDeck(value, s.FixedDeck, error);
     }
-    if (strcmp(name, "log") == 0) {
+    if (strcmp(name, "log") == 0 || strcmp(name, "log-time") == 0) {
         int on = 0;
         if (!ParseBoundedInt(value, 0, 1, on)) {
-            error = "bad value for --log";
+            error = std::string("bad value for --") + name;
             return 0;
         }
-        s.bLog = on != 0;
+        bool& flag = strcmp(name, "log") == 0 ? s.bLog : s.bLogTime;
+        flag = on != 0;
         return 1;
     }
     return -1;
@@ -122,10 +123,10 @@ int LoadServerSettingsFile(const char* path, CServerSettings& s, std::string& er
     }
     fclose(f);
     CIniFile ini(path);
-    const char* names[] = {"port",           "key",       "move-seconds",  "call-seconds",
-                           "bottom-seconds", "auto-host", "version-major", "version-minor",
-                           "auto-delay-ms",  "grace-ms",  "deal-ms",       "max-lookers",
-                           "seed",           "deck",      "log",           "no-reply"};
+    const char* names[] = {"port",      "key",           "move-seconds",  "call-seconds",  "bottom-seconds",
+                           "auto-host", "version-major", "version-minor", "auto-delay-ms", "grace-ms",
+                           "deal-ms",   "max-lookers",   "seed",          "deck",          "log",
+                           "no-reply",  "log-time"};
     for (const char* name : names) {
         std::string value;
         if (!ini.Get("SERVER", name, value)) {
@@ -184,5 +185,6 @@ const char* ServerUsage()
     return "usage: kobu_server [--settings FILE] [--port N] [--key HEX32] [--move-seconds N]\n"
            "       [--call-seconds N] [--bottom-seconds N] [--auto-host N] [--deck test.ini]\n"
            "       [--seed N] [--log [0|1]] [--auto-delay-ms N] [--grace-ms N] [--deal-ms N]\n"
-           "       [--version-major N] [--version-minor N] [--max-lookers N] [--no-reply ID]\n";
+           "       [--version-major N] [--version-minor N] [--max-lookers N] [--no-reply ID]\n"
+           "       [--log-time 0|1]\n";
 }

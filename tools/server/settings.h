@@ -30,6 +30,7 @@ struct CServerSettings {
     bool bSeedSet = false;
     uint32_t nSeed = 0;
     bool bLog = false;             // one stdout line per message in and out
+    bool bLogTime = false;         // each log line ends with " ms=N", milliseconds since the start
     int nAutoDelayMs = 1000;       // an automatic seat acts this long after its turn began
     int nGraceMs = 10000;          // a connected seat's time-out: its seconds plus this
     int nDealMs = kDefaultDealMs;  // the clients' deal animation, before the call window

@@ -4,6 +4,8 @@
 #include "server_fixture.h"
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 
 using namespace kobu_proto;
 
@@ -488,6 +490,54 @@ TEST_F(ServerFixture, LogsEveryMessageInAndOut)
     EXPECT_NE(std::string::npos, out.find("in  conn=1 chair=2 kind=1 msg=3 id=201020 len=16")) << out;
     EXPECT_NE(std::string::npos, out.find("out conn=1 chair=2 kind=2 msg=4 id=10 len=28")) << out;
     EXPECT_EQ(std::string::npos, out.find("msg=3 id=10 ")) << out;  // no reply to the heartbeat
+}
+
+// --log-time: every line of the log ends with the milliseconds since the
+// server started, never decreasing, so a script can measure the spacing of
+// what came in.
+TEST_F(ServerFixture, LogTimeEndsEachLineWithItsMilliseconds)
+{
+    CServerSettings s = TestSettings();
+    const char* argv[] = {"srv", "--log", "--log-time", "1"};
+    std::string error;
+    ASSERT_TRUE(ParseServerArgs(4, argv, s, error)) << error;
+    ASSERT_TRUE(s.bLogTime);
+    ::testing::internal::CaptureStdout();
+    StartServer(s);
+    std::unique_ptr<CTestClient> a = Seat(1202, 1);
+    ASSERT_TRUE(a->Request(REQ_HEARTBEAT, a->Identity(HEARTBEAT_SIZE), false));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ASSERT_TRUE(a->Request(REQ_HEARTBEAT, a->Identity(HEARTBEAT_SIZE), false));
+    int code = 0;
+    ASSERT_TRUE(a->Request(REQ_CHECK_VERSION, CBody(), true, &code));  // both heartbeats were read
+    server->Stop();
+    thread.join();
+    std::string out = ::testing::internal::GetCapturedStdout();
+
+    std::vector<long long> heartbeats;
+    long long last = -1;
+    int lines = 0;
+    for (size_t begin = 0, end; (end = out.find('\n', begin)) != std::string::npos; begin = end + 1) {
+        const std::string line = out.substr(begin, end - begin);
+        if (line.rfind("in ", 0) != 0 && line.rfind("out", 0) != 0 && line.rfind("conn=", 0) != 0) {
+            continue;
+        }
+        ++lines;
+        const size_t at = line.rfind(" ms=");
+        ASSERT_NE(std::string::npos, at) << line;
+        const std::string digits = line.substr(at + 4);
+        ASSERT_FALSE(digits.empty()) << line;
+        ASSERT_EQ(std::string::npos, digits.find_first_not_of("0123456789")) << line;
+        const long long ms = std::stoll(digits);
+        EXPECT_GE(ms, last) << line;
+        last = ms;
+        if (line.find(" id=201020 ") != std::string::npos) {
+            heartbeats.push_back(ms);
+        }
+    }
+    EXPECT_GE(lines, 6) << out;
+    ASSERT_EQ(2u, heartbeats.size()) << out;
+    EXPECT_GE(heartbeats[1] - heartbeats[0], 300) << out;
 }
 
 // --no-reply: the named request is handled but never answered, so clients

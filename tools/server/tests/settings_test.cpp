@@ -61,6 +61,7 @@ TEST(ServerSettings, BadValuesAreRefused)
     const char* cases[][3] = {
         {"srv", "--port", "70000"},     {"srv", "--key", "0011"}, {"srv", "--key", "zz0102030405060708090a0b0c0d0e0f"},
         {"srv", "--move-seconds", "0"}, {"srv", "--bogus", "1"},  {"srv", "--deck", "/nonexistent/test.ini"},
+        {"srv", "--log-time", "2"},
     };
     for (auto& argv : cases) {
         CServerSettings s;
