@@ -1,7 +1,10 @@
 // A client on CGameApp with a CGameFrameWnd and a table view base, started
 // by the stand-in hall against the host build's stand-in server
 // (frame_run.sh). YAT_FRAME_SCENARIO chooses what it does once it entered:
-// - close: after three heartbeats it closes itself as a player;
+// - close: after three heartbeats (the period shortened) it closes itself
+//   as a player;
+// - heartbeat: at the frame's own period it closes itself after two
+//   heartbeats;
 // - lost: it starts the table's clock and waits for the server to go; then
 //   it reads the connection box, saves it and presses OK;
 // - hallgone: it waits for the hall to go.
@@ -27,7 +30,7 @@
 
 namespace {
 
-// The heartbeat as the test runs it: the frame asks for 60 s.
+// The heartbeat as the close scenario runs it: the frame asks for 60 s.
 constexpr UINT kTestHeartbeatMs = 250;
 constexpr UINT kInspectBox = WM_APP + 1531;
 constexpr UINT kShot = WM_APP + 1532;
@@ -72,7 +75,7 @@ public:
     }
     LRESULT OnEntered(WPARAM, LPARAM)
     {
-        Note("entered");
+        Note("entered tick %lu", static_cast<unsigned long>(::GetTickCount()));
         if (Scenario() == "lost") {
             table->StartClock();
             Note("clock %d", table->IsClockRunning());
@@ -111,7 +114,9 @@ protected:
     {
         if (id == IDT_HEARTBEAT) {
             Note("heartbeat period %u", periodMs);
-            periodMs = kTestHeartbeatMs;
+            if (Scenario() != "heartbeat") {
+                periodMs = kTestHeartbeatMs;
+            }
         }
         return CGameFrameWnd::StartFrameTimer(id, periodMs);
     }
@@ -152,7 +157,12 @@ public:
             return FALSE;
         }
         m_pMainWnd = frame;
-        frame->SetWindowPos(nullptr, 100, 100, 480, 320, SWP_NOZORDER);
+        // The long real-time run shares the display with other tests: out of their way.
+        if (Scenario() == "heartbeat") {
+            frame->SetWindowPos(nullptr, 880, 740, 380, 260, SWP_NOZORDER);
+        } else {
+            frame->SetWindowPos(nullptr, 100, 100, 480, 320, SWP_NOZORDER);
+        }
         frame->ActivateFrame(SW_SHOW);
         Note("frame %d", frame->IsKindOf(RUNTIME_CLASS(CGameFrameWnd)) ? 1 : 0);
         NotifyHallWindow(frame);
@@ -173,8 +183,8 @@ BOOL CRunConnection::SendHeartbeat()
 {
     BOOL sent = CGameConnection::SendHeartbeat();
     ++heartbeats;
-    Note("heartbeat %d sent %d", heartbeats, sent);
-    if (heartbeats == 3 && Scenario() == "close") {
+    Note("heartbeat %d sent %d tick %lu", heartbeats, sent, static_cast<unsigned long>(::GetTickCount()));
+    if ((heartbeats == 3 && Scenario() == "close") || (heartbeats == 2 && Scenario() == "heartbeat")) {
         if (CWnd* main = theApp.m_pMainWnd) {
             main->PostMessage(WM_CLOSE);
         }

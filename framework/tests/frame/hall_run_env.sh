@@ -4,6 +4,10 @@
 # private Xvfb when DISPLAY is unset, the machine INI saved and put back,
 # the stand-in server on $port logging to $log, check(), and at the end the
 # background processes in pids() ended.
+# Optional, set before sourcing: server_args (more server options);
+# private_machine_ini=1 for a script that runs beside other tests: the
+# system's machine INI is left alone and hall_args holds the halls' option
+# that writes theirs into the scratch folder instead.
 work=$(mktemp -d)
 log=$work/server.log
 failures=0
@@ -24,9 +28,11 @@ if [ -z "${DISPLAY:-}" ]; then
 fi
 machine_ini=$WINEPREFIX/drive_c/windows/system32/povk.ini
 saved_ini=
-if [ -f "$machine_ini" ]; then saved_ini=$work/povk.ini.saved; cp "$machine_ini" "$saved_ini"; fi
+private_machine_ini=${private_machine_ini:-}
+if [ -z "$private_machine_ini" ] && [ -f "$machine_ini" ]; then saved_ini=$work/povk.ini.saved; cp "$machine_ini" "$saved_ini"; fi
+[ -n "${server_args+set}" ] || server_args=()
 
-"$server" --port 0 --log 1 >"$log" 2>&1 &
+"$server" --port 0 --log 1 "${server_args[@]}" >"$log" 2>&1 &
 server_pid=$!
 pids=()
 finish() {
@@ -34,7 +40,9 @@ finish() {
   kill "$server_pid" 2>/dev/null
   wait "$server_pid" 2>/dev/null
   # The machine INI is the system's: put back what was there.
-  if [ -n "$saved_ini" ]; then cp "$saved_ini" "$machine_ini"; else rm -f "$machine_ini"; fi
+  if [ -z "$private_machine_ini" ]; then
+    if [ -n "$saved_ini" ]; then cp "$saved_ini" "$machine_ini"; else rm -f "$machine_ini"; fi
+  fi
   if [ -n "$own_x" ]; then kill "$own_x" 2>/dev/null; wait "$own_x" 2>/dev/null; fi
   rm -rf "$work"
 }
@@ -47,3 +55,5 @@ cp "$hallexe" "$work/kobu_hall.exe"
 key=$(sed -n 's/^Key=//p' "$(dirname "$server")/kobu_server.ini" | tr -d '\r')
 printf '[SERVER]\r\nKey=%s\r\n[HALL]\r\nKey=0102030405060708090a0b0c0d0e0f10\r\n' "$key" >"$work/kobu.ini"
 winwork="Z:$(echo "$work" | tr / '\\')"
+hall_args=()
+if [ -n "$private_machine_ini" ]; then hall_args=(--machine-ini "$winwork\\povk.ini"); fi
