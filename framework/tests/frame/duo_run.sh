@@ -7,35 +7,14 @@
 # then B closes. Checks what the clients, the server and
 # the halls logged.
 #   duo_run.sh SERVER CLIENT.exe HALL.exe
-set -u
-server=$1
-client=$2
-hallexe=$3
-here=$(cd "$(dirname "$0")" && pwd)
-root=$(cd "$here/../../.." && pwd)
-: "${WINEPREFIX:?WINEPREFIX must be set}"
-source "$root/scripts/wine-env.sh"
-source "$here/hall_run_env.sh"
+source "$(dirname "$0")/hall_run_env.sh" "$@"
 printf '[TABLE]\r\nPlayers=2\r\n[PLAYER0]\r\nUserId=1001\r\nName=alice\r\nNickName=Alice\r\nChair=0\r\n[PLAYER1]\r\nUserId=1002\r\nName=bob\r\nNickName=Bob\r\nChair=1\r\n' >"$work/table.ini"
 
 # start ROLE USER CHAIR: a hall for the client in the background.
 start() {
   local role=$1 user=$2 chair=$3
-  : >"$work/$role.raw"
-  YAT_DUO_ROLE=$role YAT_FRAME_OUT="$winwork\\$role.raw" YAT_DUO_GO="$winwork\\go" YAT_DUO_CLOSE="$winwork\\close-$role" \
-    "$root/scripts/wine-run.sh" "$work/kobu_hall.exe" --client "$winwork\\kobu.exe" \
-    --log "$winwork\\$role-hall.log" --port "$port" --table "$winwork\\table.ini" \
-    --user "$user" --chair "$chair" --timeout-seconds 90 >"$work/$role.wine" 2>&1 &
-  pids+=($!)
-}
-out() { iconv -f GB18030 -t UTF-8 "$work/$1.raw" 2>/dev/null; }
-hall_log() { iconv -f GB18030 -t UTF-8 "$work/$1-hall.log" 2>/dev/null; }
-wait_for() {  # wait_for ROLE PATTERN SECONDS
-  for _ in $(seq $(($3 * 10))); do
-    out "$1" | grep -q "$2" && return 0
-    sleep 0.1
-  done
-  return 1
+  YAT_DUO_ROLE=$role YAT_DUO_GO="$winwork\\go" YAT_DUO_CLOSE="$winwork\\close-$role" \
+    hall "$role" --table "$winwork\\table.ini" --user "$user" --chair "$chair" --timeout-seconds 90
 }
 
 start speak 1001 0
@@ -52,10 +31,7 @@ for _ in $(seq 100); do grep -q 'out .*id=211000 ' "$log" && break; sleep 0.1; d
 : >"$work/close-listen"
 wait "${pids[1]}"
 pids=()
-for role in speak listen; do
-  echo "client ($role):"; out "$role"
-  echo "hall ($role):"; hall_log "$role" | tail -3
-done
+show speak listen
 
 out speak | grep -q "^spoken" ; check $? "A sent its line"
 out listen | grep -qF "chat shows: " ; check $? "B noted its display"

@@ -8,35 +8,15 @@
 # server goes while the table's clock runs: the box's text, then the report
 # of kind 5). Checks what the client, the server and the hall logged.
 #   frame_run.sh SERVER CLIENT.exe HALL.exe
-set -u
-server=$1
-client=$2
-hallexe=$3
-here=$(cd "$(dirname "$0")" && pwd)
-root=$(cd "$here/../../.." && pwd)
-: "${WINEPREFIX:?WINEPREFIX must be set}"
-source "$root/scripts/wine-env.sh"
-source "$here/hall_run_env.sh"
+source "$(dirname "$0")/hall_run_env.sh" "$@"
 
-# run SCENARIO [hall options]: the hall in the background; the output file
-# of the client as $work/SCENARIO.out (UTF-8).
+# run SCENARIO [hall options]: the hall of the scenario in the background
+# ($hall_pid).
 run() {
   local scenario=$1
   shift
-  : >"$work/$scenario.raw"
-  YAT_FRAME_SCENARIO=$scenario YAT_FRAME_OUT="$winwork\\$scenario.raw" \
-    "$root/scripts/wine-run.sh" "$work/kobu_hall.exe" --client "$winwork\\kobu.exe" \
-    --log "$winwork\\$scenario-hall.log" --port "$port" --timeout-seconds 60 "$@" >"$work/$scenario.wine" 2>&1 &
-  hall_pid=$!
-}
-out() { iconv -f GB18030 -t UTF-8 "$work/$1.raw" 2>/dev/null; }
-hall_log() { iconv -f GB18030 -t UTF-8 "$work/$1-hall.log" 2>/dev/null; }
-wait_for() {  # wait_for SCENARIO PATTERN SECONDS
-  for _ in $(seq $(($3 * 10))); do
-    out "$1" | grep -q "$2" && return 0
-    sleep 0.1
-  done
-  return 1
+  YAT_FRAME_SCENARIO=$scenario hall "$scenario" --timeout-seconds 60 "$@"
+  hall_pid=${pids[-1]}
 }
 server_lines() { sed -n "$(($1 + 1)),\$p" "$log"; }
 
@@ -44,8 +24,7 @@ server_lines() { sed -n "$(($1 + 1)),\$p" "$log"; }
 mark=$(wc -l <"$log")
 run close
 wait "$hall_pid"
-echo "client (close):"; out close
-echo "hall (close):"; hall_log close | tail -3
+show close
 out close | grep -q "^entered" ; check $? "close: the client entered the game"
 out close | grep -q "^heartbeat period 60000" ; check $? "close: the heartbeat asked for 60 s"
 out close | grep -q "^heartbeat 3 sent 1" ; check $? "close: three heartbeats sent"
@@ -100,8 +79,7 @@ run lost
 wait_for lost "^clock 1" 30 ; check $? "lost: the clock runs after the enter"
 kill "$server_pid"; wait "$server_pid" 2>/dev/null
 wait "$hall_pid"
-echo "client (lost):"; out lost
-echo "hall (lost):"; hall_log lost | tail -3
+show lost
 out lost | grep -q "^connection lost, game running 1" ; check $? "lost: the loss came while the game ran"
 out lost | grep -qF 'box: 断线了！请尽快重入房间续玩。\n您的位置【测试区_测试房间】。' ; check $? "lost: the box shows the reconnect text"
 out lost | grep -q "^table reset" ; check $? "lost: the table was reset"

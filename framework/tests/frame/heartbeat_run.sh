@@ -8,17 +8,9 @@
 # two minutes; runs beside other tests, so it leaves the system's machine
 # INI alone.
 #   heartbeat_run.sh SERVER CLIENT.exe HALL.exe
-set -u
-server=$1
-client=$2
-hallexe=$3
-here=$(cd "$(dirname "$0")" && pwd)
-root=$(cd "$here/../../.." && pwd)
-: "${WINEPREFIX:?WINEPREFIX must be set}"
-source "$root/scripts/wine-env.sh"
 server_args=(--log-time 1)
 private_machine_ini=1
-source "$here/hall_run_env.sh"
+source "$(dirname "$0")/hall_run_env.sh" "$@"
 # The period and the tolerance of one spacing, in ms: a timer message comes
 # when the client's queue is idle, so late by a loaded machine, never early
 # beyond the clocks' grain.
@@ -26,21 +18,15 @@ period=60000
 early=500
 late=2500
 
-out() { iconv -f GB18030 -t UTF-8 "$work/heartbeat.raw" 2>/dev/null; }
-: >"$work/heartbeat.raw"
-YAT_FRAME_SCENARIO=heartbeat YAT_FRAME_OUT="$winwork\\heartbeat.raw" \
-  "$root/scripts/wine-run.sh" "$work/kobu_hall.exe" --client "$winwork\\kobu.exe" \
-  --log "$winwork\\hall.log" --port "$port" "${hall_args[@]}" --timeout-seconds 200 >"$work/heartbeat.wine" 2>&1 &
-pids+=($!)
+YAT_FRAME_SCENARIO=heartbeat hall heartbeat --timeout-seconds 200
 wait "${pids[0]}"
 pids=()
-echo "client:"; out
-echo "hall:"; iconv -f GB18030 -t UTF-8 "$work/hall.log" 2>/dev/null | tail -3
+show heartbeat
 echo "server (enter, heartbeats, leave):"; grep -E 'id=(200110|200500|201020|201120) ' "$log"
 
-out | grep -q "^entered" ; check $? "the client entered the game"
-out | grep -q "^heartbeat period 60000$" ; check $? "the frame asked for 60 s"
-out | grep -q "^heartbeat 2 sent 1" ; check $? "two heartbeats sent"
+out heartbeat | grep -q "^entered" ; check $? "the client entered the game"
+out heartbeat | grep -q "^heartbeat period 60000$" ; check $? "the frame asked for 60 s"
+out heartbeat | grep -q "^heartbeat 2 sent 1" ; check $? "two heartbeats sent"
 # ms=N at the end of a server log line.
 ms_of() { sed -n 's/.* ms=\([0-9][0-9]*\)$/\1/p'; }
 entered_ms=$(grep -E '^out conn=[0-9]+ chair=0 kind=2 .* id=200500 ' "$log" | head -1 | ms_of)
@@ -58,8 +44,8 @@ else
   check 1 "the server's log has the enter and the heartbeats with their times"
 fi
 grep -q 'in .*id=201120 ' "$log" ; check $? "the server got the leave request"
-out | grep -q "^frame shot 1" ; check $? "the frame's screenshot"
-iconv -f GB18030 -t UTF-8 "$work/hall.log" 2>/dev/null | grep -q "client ended: exit code 0; exit report kind=2 code=[1-9]" ; check $? "the hall got the exit report of kind 2"
+out heartbeat | grep -q "^frame shot 1" ; check $? "the frame's screenshot"
+hall_log heartbeat | grep -q "client ended: exit code 0; exit report kind=2 code=[1-9]" ; check $? "the hall got the exit report of kind 2"
 [ ! -e "$machine_ini" ] || ! grep -qF "$(echo "$work" | tr / '\\')" "$machine_ini" ; check $? "the system's machine INI was left alone"
 
 if [ "$failures" = 0 ]; then echo "framework_frame_heartbeat_run: passed"; else echo "framework_frame_heartbeat_run: failed"; fi

@@ -13,15 +13,7 @@
 # the player closes. Checks what the clients, the server and the halls
 # logged, and the order of the server's lines.
 #   look_run.sh SERVER CLIENT.exe HALL.exe
-set -u
-server=$1
-client=$2
-hallexe=$3
-here=$(cd "$(dirname "$0")" && pwd)
-root=$(cd "$here/../../.." && pwd)
-: "${WINEPREFIX:?WINEPREFIX must be set}"
-source "$root/scripts/wine-env.sh"
-source "$here/hall_run_env.sh"
+source "$(dirname "$0")/hall_run_env.sh" "$@"
 watcher='UserId=2001\r\nName=watcher\r\nNickName=Wat\r\nChair=0\r\nLookerOn=1\r\n'
 printf "[TABLE]\r\nPlayers=1\r\n[PLAYER0]\r\nUserId=1001\r\nName=alice\r\nNickName=Alice\r\nChair=0\r\n[LOOKER0]\r\n$watcher[GUEST0]\r\n$watcher" >"$work/table.ini"
 
@@ -29,21 +21,8 @@ printf "[TABLE]\r\nPlayers=1\r\n[PLAYER0]\r\nUserId=1001\r\nName=alice\r\nNickNa
 start() {
   local role=$1 user=$2 looker=$3
   shift 3
-  : >"$work/$role.raw"
-  YAT_DUO_ROLE=$role YAT_FRAME_OUT="$winwork\\$role.raw" YAT_DUO_GO="$winwork\\go" YAT_DUO_CLOSE="$winwork\\close-$role" \
-    "$root/scripts/wine-run.sh" "$work/kobu_hall.exe" --client "$winwork\\kobu.exe" \
-    --log "$winwork\\$role-hall.log" --port "$port" --table "$winwork\\table.ini" \
-    --user "$user" --chair 0 --looker-on "$looker" --timeout-seconds 90 "$@" >"$work/$role.wine" 2>&1 &
-  pids+=($!)
-}
-out() { iconv -f GB18030 -t UTF-8 "$work/$1.raw" 2>/dev/null; }
-hall_log() { iconv -f GB18030 -t UTF-8 "$work/$1-hall.log" 2>/dev/null; }
-wait_for() {  # wait_for ROLE PATTERN SECONDS
-  for _ in $(seq $(($3 * 10))); do
-    out "$1" | grep -q "$2" && return 0
-    sleep 0.1
-  done
-  return 1
+  YAT_DUO_ROLE=$role YAT_DUO_GO="$winwork\\go" YAT_DUO_CLOSE="$winwork\\close-$role" \
+    hall "$role" --table "$winwork\\table.ini" --user "$user" --chair 0 --looker-on "$looker" --timeout-seconds 90 "$@"
 }
 # The line number of the first server log line matching PATTERN, else 0.
 line_of() { grep -nE "$1" "$log" | head -1 | cut -d: -f1 | grep . || echo 0; }
@@ -69,10 +48,7 @@ wait_for player "^looker left" 10 ; check $? "the player was told the looker-on 
 : >"$work/close-player"
 wait "${pids[0]}"
 pids=()
-for role in player looker; do
-  echo "client ($role):"; out "$role"
-  echo "hall ($role):"; hall_log "$role" | tail -3
-done
+show player looker
 echo "server (look, leave):"; grep -E 'id=(200110|221050|221052|221160|221200|201120|201130|211020) |closed' "$log"
 
 # The look request: asked, relayed, shown, answered, the answer relayed.
