@@ -405,6 +405,9 @@ BOOL CGameApp::ShowCommStatusFor(const char* text, int seconds)
 void CGameApp::ShowChatText(const char* markup)
 {
     if (m_chatPane && m_chatPane->IsWindow() && markup) {
+        // Registered for the send: inside a record sent by the hall the
+        // pane cannot tell our own send from another thread's.
+        CSentPointerScope scope(WM_CHAT_ADDTEXT, markup);
         m_chatPane->SendMessage(WM_CHAT_ADDTEXT, reinterpret_cast<WPARAM>(markup), 0);
     }
 }

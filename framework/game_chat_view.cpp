@@ -174,6 +174,7 @@ BOOL CGameChatView::OnEraseBkgnd(CDC* dc)
 
 void CGameChatView::AddLine(const char* markup)
 {
+    CSentPointerScope scope(WM_CHAT_ADDTEXT, markup);
     SendMessage(WM_CHAT_ADDTEXT, reinterpret_cast<WPARAM>(markup), 0);
 }
 

@@ -78,6 +78,7 @@ out player | grep -q "^looker left 2001$" ; check $? "the player's sink got the 
 out player | sed -n '/^looker left/,$p' | grep -q "^rows 1$" ; check $? "the player's list dropped the looker-on's row"
 ! out player | sed -n '/^looker left/,$p' | grep -q "^row .*watcher" ; check $? "no row of the watcher left"
 out player | sed -n '/^looker left/,$p' | grep "^chat shows" | grep -qF "watcher[Wat]退出旁观" ; check $? "the player's chat pane shows the looker-on's leave"
+out player | sed -n '/^looker left/,$p' | grep "^chat shows" | grep -qF "watcher[Wat]进入旁观" ; check $? "the player's chat pane showed the looker-on's arrival, written inside the hall's record"
 out player | grep -q "^look allowed after leave 0" ; check $? "the watcher who left is no longer allowed"
 hall_log player | grep -q "client ended: exit code 0; exit report kind=2 code=[1-9][0-9]* user=1001 .* looker-on=0" ; check $? "the player's hall got her exit report"
 for role in player looker; do
