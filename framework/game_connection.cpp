@@ -184,7 +184,8 @@ BOOL CGameConnection::RequestTableData()
     int length = 0;
     uint8_t* reply = nullptr;
     BOOL stored = FALSE;
-    if (SendIdentityQuery(REQ_GET_TABLE_DATA, code, reply, length) && code == RC_OK && reply && length > 0) {
+    if (SendIdentityQuery(REQ_GET_TABLE_DATA, code, reply, length) && code == RC_OK && reply &&
+        IsWholeTableData(length, TABLE_SNAPSHOT_SIZE)) {
         StoreTableData(reply, length);
         stored = TRUE;
     }
@@ -250,7 +251,8 @@ BOOL CGameConnection::EnterGame(CString& text)
     }
     CGameConnectionHost* host = GetHost();
     int rejoin = 0;
-    BOOL entered = ReadEnterReply(code, reply, length, host->GetHandOver().LookerOn, rejoin, nullptr, 0);
+    BOOL entered =
+        ReadEnterReply(code, reply, length, host->GetHandOver().LookerOn, rejoin, nullptr, TABLE_SNAPSHOT_SIZE);
     if (entered) {
         host->SetRejoined(rejoin);
         StoreTableData(reply, length);

@@ -190,12 +190,17 @@ BOOL CheckVersionReply(BOOL sent, const uint8_t* body, int length, int clientMaj
     return TRUE;
 }
 
+BOOL IsWholeTableData(int length, int bufferSize)
+{
+    return bufferSize > 0 && length >= bufferSize;
+}
+
 void StoreTableData(uint8_t* buffer, int bufferSize, const uint8_t* data, int length)
 {
-    if (!buffer || !data || length <= 0 || bufferSize <= 0) {
+    if (!IsWholeTableData(length, bufferSize) || !buffer || !data) {
         return;
     }
-    memcpy(buffer, data, static_cast<size_t>(length < bufferSize ? length : bufferSize));
+    memcpy(buffer, data, static_cast<size_t>(bufferSize));
 }
 
 BOOL ReadEnterReply(int code, const uint8_t* body, int length, int lookerOn, int& rejoin, uint8_t* tableBuffer,
@@ -204,7 +209,9 @@ BOOL ReadEnterReply(int code, const uint8_t* body, int length, int lookerOn, int
     if (code != RC_ENTER_OK) {
         return FALSE;
     }
-    if (!body || length <= 0) {
+    if (!body || !IsWholeTableData(length, bufferSize)) {
+        // A body too short for a snapshot is taken as none: half of one
+        // mixed into the old table would be worse.
         rejoin = 0;
         return TRUE;
     }
@@ -215,7 +222,7 @@ BOOL ReadEnterReply(int code, const uint8_t* body, int length, int lookerOn, int
 
 BOOL ReadTableDataReply(int code, const uint8_t* body, int length, uint8_t* tableBuffer, int bufferSize)
 {
-    if (code != RC_OK || !body || length <= 0) {
+    if (code != RC_OK || !body || !IsWholeTableData(length, bufferSize)) {
         return FALSE;
     }
     StoreTableData(tableBuffer, bufferSize, body, length);

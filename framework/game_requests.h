@@ -190,14 +190,17 @@ HeartbeatRecord BuildHeartbeatRecord(const HallHandOver& handOver);
 BOOL CheckVersionReply(BOOL sent, const uint8_t* body, int length, int clientMajor, int clientMinor, CString& text,
                        int& neededMajor, int& neededMinor);
 
-// Copies a snapshot into the table-data buffer: nothing when length is 0 or
-// less, never more than the buffer holds.
+// A body holds a whole snapshot for the buffer.
+BOOL IsWholeTableData(int length, int bufferSize);
+// Copies a snapshot into the table-data buffer: nothing unless the body
+// holds a whole one, never more than the buffer holds.
 void StoreTableData(uint8_t* buffer, int bufferSize, const uint8_t* data, int length);
 
 // The enter-game reply (after a successful send): TRUE for RC_ENTER_OK;
 // then rejoin is 1 when a snapshot came and the user plays, else 0, and the
-// snapshot is stored.
+// snapshot is stored. A body shorter than a snapshot counts as none.
 BOOL ReadEnterReply(int code, const uint8_t* body, int length, int lookerOn, int& rejoin, uint8_t* tableBuffer,
                     int bufferSize);
-// The table-data reply: TRUE for RC_OK with a body, which is stored.
+// The table-data reply: TRUE for RC_OK with a whole snapshot, which is
+// stored; a shorter body is refused and nothing is stored.
 BOOL ReadTableDataReply(int code, const uint8_t* body, int length, uint8_t* tableBuffer, int bufferSize);

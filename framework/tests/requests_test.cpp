@@ -243,25 +243,27 @@ TEST(EnterReply, RejoinFlagAndSnapshot)
     struct Case {
         const char* name;
         int code;
-        bool body;
+        int body;  // bytes of the reply body
         int lookerOn;
         BOOL ok;
         int rejoin;
         bool stored;
     } cases[] = {
-        {"accepted, no body", RC_ENTER_OK, false, 0, TRUE, 0, false},
-        {"accepted, body, looker-on", RC_ENTER_OK, true, 1, TRUE, 0, true},
-        {"accepted, body, player", RC_ENTER_OK, true, 0, TRUE, 1, true},
-        {"refused", RC_ENTER_FAILED, true, 0, FALSE, 7, false},
-        {"plain ok is no enter", RC_OK, true, 0, FALSE, 7, false},
+        {"accepted, no body", RC_ENTER_OK, 0, 0, TRUE, 0, false},
+        {"accepted, body, looker-on", RC_ENTER_OK, TABLE_SNAPSHOT_SIZE, 1, TRUE, 0, true},
+        {"accepted, body, player", RC_ENTER_OK, TABLE_SNAPSHOT_SIZE, 0, TRUE, 1, true},
+        {"accepted, short body is none", RC_ENTER_OK, TABLE_SNAPSHOT_SIZE - 1, 0, TRUE, 0, false},
+        {"refused", RC_ENTER_FAILED, TABLE_SNAPSHOT_SIZE, 0, FALSE, 7, false},
+        {"plain ok is no enter", RC_OK, TABLE_SNAPSHOT_SIZE, 0, FALSE, 7, false},
     };
     for (const Case& c : cases) {
         std::vector<uint8_t> buffer(TABLE_SNAPSHOT_SIZE, 0);
         int rejoin = 7;
-        EXPECT_EQ(c.ok, ReadEnterReply(c.code, c.body ? snapshot.data() : nullptr, c.body ? TABLE_SNAPSHOT_SIZE : 0,
-                                       c.lookerOn, rejoin, buffer.data(), TABLE_SNAPSHOT_SIZE))
+        EXPECT_EQ(c.ok, ReadEnterReply(c.code, c.body ? snapshot.data() : nullptr, c.body, c.lookerOn, rejoin,
+                                       buffer.data(), TABLE_SNAPSHOT_SIZE))
             << c.name;
         EXPECT_EQ(c.rejoin, rejoin) << c.name;
+        EXPECT_EQ(c.stored ? 0x5A : 0, buffer[0]) << c.name;
         EXPECT_EQ(c.stored ? 0x5A : 0, buffer[TABLE_SNAPSHOT_SIZE - 1]) << c.name;
     }
 }
@@ -278,9 +280,12 @@ TEST(TableData, NeverWrittenPastTheBuffer)
     StoreTableData(buffer.data(), TABLE_SNAPSHOT_SIZE, longer.data(), 0);
     EXPECT_EQ(0x11, buffer[0]) << "an empty body copies nothing";
 
-    EXPECT_TRUE(ReadTableDataReply(RC_OK, longer.data(), 10, buffer.data(), TABLE_SNAPSHOT_SIZE));
-    EXPECT_EQ(0x33, buffer[9]);
-    EXPECT_EQ(0x11, buffer[10]);
+    StoreTableData(buffer.data(), TABLE_SNAPSHOT_SIZE, longer.data(), TABLE_SNAPSHOT_SIZE - 1);
+    EXPECT_EQ(0x11, buffer[0]) << "part of a snapshot copies nothing";
+    EXPECT_FALSE(ReadTableDataReply(RC_OK, longer.data(), 10, buffer.data(), TABLE_SNAPSHOT_SIZE));
+    EXPECT_EQ(0x11, buffer[0]) << "a short table-data reply is refused, the table kept";
+    EXPECT_TRUE(ReadTableDataReply(RC_OK, longer.data(), TABLE_SNAPSHOT_SIZE, buffer.data(), TABLE_SNAPSHOT_SIZE));
+    EXPECT_EQ(0x33, buffer[TABLE_SNAPSHOT_SIZE - 1]);
     EXPECT_FALSE(ReadTableDataReply(RC_FAILED, longer.data(), 10, buffer.data(), TABLE_SNAPSHOT_SIZE));
     EXPECT_FALSE(ReadTableDataReply(RC_OK, nullptr, 0, buffer.data(), TABLE_SNAPSHOT_SIZE));
 }
