@@ -227,3 +227,30 @@ BOOL ReadCardsPlayed(const uint8_t* body, int length, CardsPlayedInfo& info)
     }
     return TRUE;
 }
+
+BOOL ReadNotifyRecord(const uint8_t* body, int length, void* record, int size)
+{
+    std::memset(record, 0, size);
+    if (body == nullptr || length < size) {
+        return FALSE;
+    }
+    std::memcpy(record, body, size);
+    return TRUE;
+}
+
+BOOL ReadLookCards(const uint8_t* body, int length, LookCardsInfo& info)
+{
+    std::memset(&info, 0, sizeof(info));
+    if (body == nullptr || length < LOOK_CARDS_HEADER) {
+        return FALSE;
+    }
+    const int count = ReadInt(body, offsetof(LookCardsInfo, Count));
+    if (count < 0 || count > HAND_LIST_LEN || length < LOOK_CARDS_HEADER + 4 * count) {
+        return FALSE;
+    }
+    std::memcpy(&info, body, LOOK_CARDS_HEADER + 4 * count);
+    for (int i = count; i < HAND_LIST_LEN; ++i) {
+        info.Cards[i] = NO_CARD;
+    }
+    return TRUE;
+}
