@@ -326,8 +326,10 @@ TEST(GameState, LivePhasesMatchTheSnapshotOfTheSameHand)
     expectSame("play");
     ASSERT_TRUE(table.PlayOne());
     expectSame("in a trick");
+    ASSERT_TRUE(table.PlayHandOut());
     live.MarkIdle();
     EXPECT_TRUE(live.IsIdle());
+    expectSame("after the hand");
 }
 
 TEST(GameState, FilterPlaySuitUsesTheEffectiveSuit)
