@@ -681,3 +681,40 @@ TEST(CardBoard, DealtCardRectangles)
     EXPECT_EQ(board.GetDealtCardRect(0, 1), board.GetCardRect(0, 1));
     EXPECT_TRUE(board.GetDealtCardRect(0, 45).IsEmpty());
 }
+
+TEST(CardBoard, DealBeginsAtTheFirstDealtChair)
+{
+    for (int first = 0; first < 4; ++first) {
+        CGameStateCore state;
+        state.GetSnapshot().nFirstDealChair = first;
+        for (int i = 0; i < 45; ++i) {
+            state.GetSnapshot().Hand[i] = i < 39 ? i : -1;
+        }
+        CCardBoardCore board = Board(1);
+        board.OnGameStart(state);
+        const int start = ChairToSeat(first, 1);
+        DealStepResult step = board.DealStep(state);
+        EXPECT_EQ(step.Position, start) << first;
+        EXPECT_EQ(step.HandPlace, 3);
+        EXPECT_EQ(board.DealStep(state).Position, (start + 3) % 4);
+        EXPECT_EQ(board.DealStep(state).Position, (start + 2) % 4);
+        EXPECT_EQ(board.DealStep(state).Position, (start + 1) % 4);
+        step = board.DealStep(state);
+        EXPECT_EQ(step.Position, start);
+        EXPECT_EQ(step.HandPlace, 4);
+        while (board.IsDealing()) {
+            step = board.DealStep(state);
+        }
+        for (int p = 0; p < 4; ++p) {
+            EXPECT_EQ(board.CountHandCards(p), 39) << first << " " << p;
+        }
+        // a step after the deal changes nothing
+        EXPECT_EQ(board.DealStep(state).DeckPlace, -1);
+    }
+    // a first chair outside the table deals from my seat
+    CGameStateCore state;
+    state.GetSnapshot().nFirstDealChair = 9;
+    CCardBoardCore board = Board(1);
+    board.OnGameStart(state);
+    EXPECT_EQ(board.DealStep(state).Position, 3);
+}
