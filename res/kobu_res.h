@@ -72,3 +72,10 @@
 #define IDC_HOST_ON 1076
 #define IDC_HOST_OFF 1077
 // ---- end of table view buttons ----
+
+// ---- Game: the main window's template and the table view's form ----
+// The document template: the frame's title string and icon.
+#define IDR_MAINFRAME 128
+// The table view's child form; its buttons are the table view's ids above.
+#define IDD_TABLE_VIEW 140
+// ---- end of game ----

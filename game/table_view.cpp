@@ -1,0 +1,350 @@
+#include "table_view.h"
+
+#include "game_state.h"
+#include "kobu_app.h"
+#include "kobu_res.h"
+#include "table_sounds.h"
+#include "table_timers.h"
+#include "yat_messages.h"
+
+#include "mfc/dialog.h"
+
+namespace {
+
+// The fifteen buttons of dialog 140, in the members' order.
+constexpr UINT kButtonIds[TABLE_BUTTON_COUNT] = {
+    IDC_HOST_OFF,   IDC_HOST_ON,         IDC_CALL_SUIT3, IDC_CALL_SUIT2,       IDC_CALL_SUIT0,
+    IDC_CALL_SUIT1, IDC_CALL_JOKER1,     IDC_CALL_JOKER2, IDC_VIEW_LAST_TRICK, IDC_BURY,
+    IDC_VIEW_POINT_CARDS, IDC_VIEW_BOTTOM, IDC_PLAY,     IDC_LOOK_REQUEST,     IDC_START,
+};
+
+constexpr int kPlayButtonActive = 5;
+constexpr int kButtonWidth = 76;
+constexpr int kButtonHeight = 30;
+constexpr int kParkedPlayWidth = 71;
+constexpr int kParked = -100;
+
+}  // namespace
+
+IMPLEMENT_DYNCREATE(CTableView, CGameTableView)
+
+BEGIN_MESSAGE_MAP(CTableView, CGameTableView)
+ON_MESSAGE(WM_GAME_ENTERED, OnGameEntered)
+ON_WM_TIMER()    // void OnTimer(UINT_PTR id)
+ON_WM_SIZE()     // void OnSize(UINT type, int cx, int cy)
+ON_WM_DESTROY()  // void OnDestroy()
+END_MESSAGE_MAP()
+
+CTableView::CTableView() : CGameTableView(IDD_TABLE_VIEW) {}
+
+CTableView::~CTableView() = default;
+
+CKobuApp* CTableView::GetKobuApplication()
+{
+    return GetKobuApp();
+}
+
+CGameState* CTableView::GetState()
+{
+    CKobuApp* app = GetKobuApplication();
+    return app ? &app->GetGameState() : nullptr;
+}
+
+void CTableView::DoDataExchange(CDataExchange* pDX)
+{
+    CGameTableView::DoDataExchange(pDX);
+    for (int i = 0; i < TABLE_BUTTON_COUNT; ++i) {
+        DDX_Control(pDX, static_cast<int>(kButtonIds[i]), m_buttons[i]);
+    }
+}
+
+CButton* CTableView::GetTableButton(UINT id)
+{
+    for (int i = 0; i < TABLE_BUTTON_COUNT; ++i) {
+        if (kButtonIds[i] == id) {
+            return m_buttons[i].GetSafeHwnd() ? &m_buttons[i] : nullptr;
+        }
+    }
+    return nullptr;
+}
+
+void CTableView::OnInitialUpdate()
+{
+    CGameTableView::OnInitialUpdate();
+    m_buttonFont.CreateFont(-16, 0, 0, 0, FW_BOLD, FALSE, FALSE, 0, GB2312_CHARSET, OUT_STROKE_PRECIS,
+                            CLIP_STROKE_PRECIS, DRAFT_QUALITY, VARIABLE_PITCH, "楷体_GB2312");
+    for (CButton& button : m_buttons) {
+        if (button.GetSafeHwnd()) {
+            button.SetFont(&m_buttonFont);
+        }
+    }
+}
+
+// ---- drawing ----
+
+void CTableView::DrawTableBackground(CDC* dc, const RECT& rect)
+{
+    DrawBackground(dc, rect);
+}
+
+void CTableView::OnDraw(CDC* dc)
+{
+    CRect client;
+    GetClientRect(&client);
+    if (client.Width() <= 0 || client.Height() <= 0) {
+        return;
+    }
+    CDC memory;
+    CBitmap picture;
+    if (!memory.CreateCompatibleDC(dc) || !picture.CreateCompatibleBitmap(dc, client.Width(), client.Height())) {
+        return;
+    }
+    CBitmap* old = memory.SelectObject(&picture);
+    DrawTableBackground(&memory, client);
+    if (CGameState* state = GetState()) {
+        state->DrawInfoPanel(&memory);
+    }
+    dc->BitBlt(0, 0, client.Width(), client.Height(), &memory, 0, 0, SRCCOPY);
+    if (CKobuApp* app = GetKobuApplication()) {
+        app->GetGameSkinManager().GetEngine().SetBackgroundDC(m_hWnd, memory.GetSafeHdc());
+    }
+    memory.SelectObject(old);
+}
+
+void CTableView::PaintRectangle(const RECT& rect, const std::function<void(CDC*)>& draw)
+{
+    CRect client;
+    GetClientRect(&client);
+    if (client.Width() <= 0 || client.Height() <= 0) {
+        return;
+    }
+    PAINTSTRUCT paint;
+    HDC window = ::BeginPaint(m_hWnd, &paint);
+    if (!window) {
+        return;
+    }
+    CDC* dc = CDC::FromHandle(window);
+    CDC memory;
+    CBitmap picture;
+    if (memory.CreateCompatibleDC(dc) && picture.CreateCompatibleBitmap(dc, client.Width(), client.Height())) {
+        CBitmap* old = memory.SelectObject(&picture);
+        DrawTableBackground(&memory, client);
+        if (draw) {
+            draw(&memory);
+        }
+        dc->BitBlt(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, &memory, rect.left, rect.top,
+                   SRCCOPY);
+        memory.SelectObject(old);
+    }
+    ::EndPaint(m_hWnd, &paint);
+}
+
+void CTableView::DrawSmallCallFace(CDC* dc, int image, int x, int y, int width, int height) {}
+
+int CTableView::GetClockSeat()
+{
+    return -1;
+}
+
+// ---- entry points ----
+
+LRESULT CTableView::OnGameEntered(WPARAM, LPARAM)
+{
+    m_entered = TRUE;
+    Invalidate(FALSE);
+    return 0;
+}
+
+void CTableView::LoadTableSkin()
+{
+    CKobuApp* app = GetKobuApplication();
+    if (!app) {
+        return;
+    }
+    CSkinManager& skin = app->GetGameSkinManager();
+    SetBackgroundColour(skin.GetSkinColor("CommColors", "TableColor", DEFAULT_TABLE_COLOUR));
+    SetBackgroundBitmap(skin.GetEngine().GetBitmapRes("TableCloth"));
+}
+
+void CTableView::OnGameStart()
+{
+    for (BOOL& mark : m_readyMarks) {
+        mark = FALSE;
+    }
+    m_dealAndCall = IsLookerOn() ? FALSE : TRUE;
+    Invalidate(FALSE);
+    UpdateWindow();
+}
+
+void CTableView::OnHostOn()
+{
+    m_hosted = TRUE;
+    Invalidate(FALSE);
+}
+
+void CTableView::ResetTable()
+{
+    StopClock();
+    KillTableTimer(IDT_RESUME);
+    KillTableTimer(IDT_OFFLINE);
+    KillTableTimer(IDT_AUTO_PLAY);
+    ShowPlayButton(FALSE);
+    ShowBuryButton(FALSE);
+    for (UINT id : {IDC_VIEW_BOTTOM, IDC_VIEW_LAST_TRICK, IDC_VIEW_POINT_CARDS, IDC_HOST_ON, IDC_HOST_OFF}) {
+        if (CButton* button = GetTableButton(id)) {
+            ShowView(button, SW_HIDE);
+        }
+    }
+}
+
+void CTableView::OnTimer(UINT_PTR id) {}
+
+void CTableView::OnSize(UINT type, int cx, int cy)
+{
+    CGameTableView::OnSize(type, cx, cy);
+}
+
+void CTableView::OnDestroy()
+{
+    StopClock();
+    CGameTableView::OnDestroy();
+}
+
+// ---- the boards' host ----
+
+BOOL CTableView::IsSmallScreen()
+{
+    CKobuApp* app = GetKobuApplication();
+    return app ? app->IsSmallScreen() : FALSE;
+}
+
+int CTableView::GetMyChair()
+{
+    CKobuApp* app = GetKobuApplication();
+    return app ? app->GetMyChair() : -1;
+}
+
+BOOL CTableView::IsLookerOn()
+{
+    CKobuApp* app = GetKobuApplication();
+    return app ? app->IsLookerOnMode() : FALSE;
+}
+
+const GameUserInfo* CTableView::GetPlayerRecord(int chair)
+{
+    CKobuApp* app = GetKobuApplication();
+    if (!app || chair < 0 || chair >= 4) {
+        return nullptr;
+    }
+    const GameUserInfo* user = app->GetUserTables().GetPlayer(chair);
+    return user && user->UserId != 0 ? user : nullptr;
+}
+
+CGameStateCore& CTableView::GetGameState()
+{
+    return *GetState();
+}
+
+void CTableView::PlayGameSound(UINT soundId, DWORD mode)
+{
+    if (CKobuApp* app = GetKobuApplication()) {
+        app->PlayGameSound(soundId, mode);
+    }
+}
+
+void CTableView::ShowTableButton(UINT id, BOOL show)
+{
+    if (CButton* button = GetTableButton(id)) {
+        ShowView(button, show ? SW_SHOW : SW_HIDE);
+    }
+}
+
+void CTableView::EnableTableButton(UINT id, BOOL enable)
+{
+    if (CButton* button = GetTableButton(id)) {
+        button->EnableWindow(enable);
+    }
+}
+
+BOOL CTableView::IsTableButtonEnabled(UINT id)
+{
+    CButton* button = GetTableButton(id);
+    return button && button->IsWindowEnabled();
+}
+
+void CTableView::ShowPlayButton(BOOL show)
+{
+    m_playActive = !IsLookerOn() && show ? kPlayButtonActive : 0;
+    CButton* button = GetTableButton(IDC_PLAY);
+    if (!button) {
+        return;
+    }
+    if (!m_playLaidOut) {
+        m_playLaidOut = TRUE;
+        button->ShowWindow(SW_SHOW);
+    }
+    if (m_playActive) {
+        button->MoveWindow(GetStoredWidth() / 2 - kButtonWidth / 2, GetStoredHeight() - 184, kButtonWidth,
+                           kButtonHeight);
+    } else {
+        button->MoveWindow(kParked, kParked, kParkedPlayWidth, kButtonHeight);
+        button->EnableWindow(FALSE);
+    }
+}
+
+void CTableView::ShowBuryButton(BOOL show)
+{
+    const BOOL shown = !IsLookerOn() && show;
+    ShowTableButton(IDC_BURY, shown);
+    if (!shown) {
+        EnableTableButton(IDC_BURY, FALSE);
+    }
+}
+
+void CTableView::ShowCallButtons(BOOL show)
+{
+    ShowTableButton(IDC_CALL_JOKER1, FALSE);
+    ShowTableButton(IDC_CALL_JOKER2, FALSE);
+    const BOOL shown = !IsLookerOn() && show;
+    for (UINT id : {IDC_CALL_SUIT0, IDC_CALL_SUIT1, IDC_CALL_SUIT2, IDC_CALL_SUIT3}) {
+        ShowTableButton(id, shown);
+    }
+}
+
+void CTableView::DisableCallButtons()
+{
+    for (UINT id :
+         {IDC_CALL_SUIT0, IDC_CALL_SUIT1, IDC_CALL_SUIT2, IDC_CALL_SUIT3, IDC_CALL_JOKER1, IDC_CALL_JOKER2}) {
+        EnableTableButton(id, FALSE);
+    }
+}
+
+void CTableView::SendTableCommand(UINT id)
+{
+    SendMessage(WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0);
+}
+
+void CTableView::StartBankerClock()
+{
+    StartClock();
+}
+
+void CTableView::SendPass()
+{
+    CKobuApp* app = GetKobuApplication();
+    if (app && !app->IsLookerOnMode()) {
+        app->GetGameConnection().SendCallTrump(0, 0);
+    }
+}
+
+BOOL CTableView::SetTableTimer(UINT id, UINT periodMs)
+{
+    return GetSafeHwnd() && SetTimer(id, periodMs) != 0;
+}
+
+void CTableView::KillTableTimer(UINT id)
+{
+    if (GetSafeHwnd()) {
+        KillTimer(id);
+    }
+}
