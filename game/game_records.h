@@ -1,12 +1,160 @@
-// The game's request bodies, the notification records it reads and the
-// readers of the replies, all without a socket. Every field is a 32-bit
-// little-endian int at a fixed offset; bytes no field names are 0.
+// The game's requests (ids, bodies and their builders), the replies'
+// readers, the request time-outs and timer delays, and the notification
+// records the cores read, all without a socket. Every field is a 32-bit
+// little-endian int at a fixed offset; a body is zero-filled before its
+// fields are written.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "cards.h"
+#include "game_requests.h"
+
+class CRuleTable;
+
+// The framework's ids that the game sends too: REQ_GET_TABLE_DATA, REQ_READY.
+enum : int {
+    REQ_ASK_LOOK = 221050,
+    REQ_LOOK_ANSWER = 221052,
+    REQ_PLAY_CARDS = 221080,
+    REQ_CALL_TRUMP = 225000,
+    REQ_BURY_BOTTOM = 225005,
+    REQ_RESUME = 400103,
+    REQ_ASK_QUIT = 400106,
+    REQ_QUIT_ANSWER = 400107,
+    REQ_OFFLINE_TIMEOUT = 400108,
+};
+
+enum : int {
+    RC_PLAY_CORRECTED = 221100,
+};
+
+// ---- request bodies ----
+
+struct PlayCardsRecord {
+    RequestIdentity Identity;  // the chair whose cards are played
+    int32_t Reserved16;
+    int32_t SenderTableId;
+    int32_t SenderChair;
+    int32_t SenderUserId;
+    char MachineId[48];
+    int32_t PlayType;
+    uint8_t Reserved84[16];
+    int32_t Count;
+    int32_t Cards[PLAY_LIST_LEN];
+};
+constexpr int PLAY_CARDS_HEADER = 104;
+static_assert(sizeof(PlayCardsRecord) == 360 && offsetof(PlayCardsRecord, SenderTableId) == 20 &&
+                  offsetof(PlayCardsRecord, SenderUserId) == 28 && offsetof(PlayCardsRecord, MachineId) == 32 &&
+                  offsetof(PlayCardsRecord, PlayType) == 80 && offsetof(PlayCardsRecord, Count) == 100 &&
+                  offsetof(PlayCardsRecord, Cards) == PLAY_CARDS_HEADER,
+              "PlayCardsRecord layout");
+
+struct CallTrumpRecord {
+    RequestIdentity Identity;
+    int32_t Card;
+    int32_t Suit;
+    int32_t Rank;
+    int32_t Copies;
+    int32_t Reserved32;
+    int32_t DealFinished;
+    uint8_t Reserved40[8];
+};
+static_assert(sizeof(CallTrumpRecord) == 48 && offsetof(CallTrumpRecord, Copies) == 28 &&
+                  offsetof(CallTrumpRecord, DealFinished) == 36,
+              "CallTrumpRecord layout");
+
+struct BuryBottomRecord {
+    RequestIdentity Identity;
+    int32_t Bottom[6];
+    uint8_t Reserved40[120];
+};
+static_assert(sizeof(BuryBottomRecord) == 160 && offsetof(BuryBottomRecord, Bottom) == 16, "BuryBottomRecord layout");
+
+struct LookAnswerRecord {
+    RequestIdentity Identity;
+    int32_t Watcher;
+    int32_t Allow;
+    uint8_t Reserved24[16];
+};
+static_assert(sizeof(LookAnswerRecord) == 40 && offsetof(LookAnswerRecord, Allow) == 20, "LookAnswerRecord layout");
+
+// Most bytes of a quit reason (the field holds 64 with its NUL).
+constexpr int QUIT_REASON_MAX = 63;
+
+struct QuitRequestRecord {
+    RequestIdentity Identity;
+    char Reason[QUIT_REASON_MAX + 1];
+};
+static_assert(sizeof(QuitRequestRecord) == 80 && offsetof(QuitRequestRecord, Reason) == 16, "QuitRequestRecord layout");
+
+struct QuitAnswerRecord {
+    RequestIdentity Identity;
+    int32_t Requester;
+    int32_t Agree;
+    uint8_t Reserved24[16];
+};
+static_assert(sizeof(QuitAnswerRecord) == 40 && offsetof(QuitAnswerRecord, Agree) == 20, "QuitAnswerRecord layout");
+
+typedef std::vector<uint8_t> RequestBody;
+
+// The identity and 16 zero bytes (32): table data, ready, ask look, resume.
+RequestBody BuildIdentityBody(const RequestIdentity& own);
+// The identity alone (16): the offline time-out.
+RequestBody BuildOfflineTimeoutBody(const RequestIdentity& own);
+RequestBody BuildLookAnswerBody(const RequestIdentity& own, int watcherId, int allow);
+// The selected cards (45 entries, the cards at the front; -1 and codes
+// outside 0..161 are no cards) with their play type under the trump suit
+// and level: 104 + 4 x count bytes.
+RequestBody BuildPlayCardsBody(const RequestIdentity& own, const char* machineId, const int* selected,
+                               CRuleTable& rules, int trumpSuit, int level);
+// The automatic play for the chair in turn (its user id and chair at +0 and
+// +12), sent by own: 104 bytes, no cards.
+RequestBody BuildAutoPlayBody(const RequestIdentity& own, int chairUserId, int chair, const char* machineId);
+// A call of copies of card; copies 0 (or less) is a pass: card 0, suit 0,
+// rank 1, copies 0. The deal-finished flag goes only with a call.
+RequestBody BuildCallTrumpBody(const RequestIdentity& own, int card, int copies, int dealFinished);
+RequestBody BuildBuryBottomBody(const RequestIdentity& own, const int* bottom);
+// The reason cut to 63 bytes at a character boundary.
+RequestBody BuildQuitRequestBody(const RequestIdentity& own, const char* reason);
+RequestBody BuildQuitAnswerBody(const RequestIdentity& own, int requesterId, int agree);
+
+// ---- replies ----
+
+enum class PlayReplyKind {
+    Accepted,   // next chair and trick complete are set
+    Corrected,  // the cards to play instead are set (count > 0)
+    Failed,     // anything else: fetch the table again
+};
+struct PlayReply {
+    PlayReplyKind Kind;
+    int NextChair;  // 0..3, -1 when the reply named none
+    int TrickComplete;
+    int Count;
+    int Cards[HAND_LIST_LEN];  // packed at the front, the rest -1
+};
+constexpr int PLAY_REPLY_SIZE = 8;
+constexpr int CORRECTED_HEADER = 20;
+// Reads the reply of a manual play. A corrected play keeps at most 45 codes
+// that its length holds, each a card 0..161; one without any is Failed.
+PlayReply ReadPlayReply(int code, const uint8_t* body, int length);
+
+// The table-data reply: TRUE for RC_OK with a body of at least 2960 bytes,
+// whose first 2960 are copied to snapshot; nothing is written otherwise.
+BOOL ReadSnapshotReply(int code, const uint8_t* body, int length, uint8_t* snapshot);
+
+// Seconds a game request waits: 10 for the play, the framework's otherwise.
+int GetGameRequestTimeout(int id);
+// The staggered timer delays (ms) of the timer-driven requests.
+int ResumeDelayMs(int ownChair);
+int OfflineTimeoutDelayMs(int ownChair);
+// A request that acts for a chair (never sent by a looker-on).
+bool IsChairRequest(int id);
+bool LookerOnMaySend(int id);
+
+// ---- notification records ----
 
 // A play (or shown cards) of one chair: 84 bytes and Count codes.
 struct CardsPlayedInfo {
@@ -28,3 +176,6 @@ static_assert(offsetof(CardsPlayedInfo, TrickComplete) == 12 && offsetof(CardsPl
                   offsetof(CardsPlayedInfo, PlayType) == 56 && offsetof(CardsPlayedInfo, PlaysInTrick) == 60 &&
                   offsetof(CardsPlayedInfo, Count) == 80 && offsetof(CardsPlayedInfo, Cards) == CARDS_PLAYED_HEADER,
               "CardsPlayedInfo layout");
+// FALSE for a body shorter than its header or its Count cards, or a Count
+// outside 0..45; the cards past Count are -1.
+BOOL ReadCardsPlayed(const uint8_t* body, int length, CardsPlayedInfo& info);

@@ -74,7 +74,7 @@ CGameStateCore::CGameStateCore()
 
 BOOL CGameStateCore::LoadSnapshot(const uint8_t* body, int length)
 {
-    if (body == nullptr || length != SNAPSHOT_SIZE) {
+    if (body == nullptr || length < SNAPSHOT_SIZE) {
         return FALSE;
     }
     std::memcpy(&m_snapshot, body, SNAPSHOT_SIZE);

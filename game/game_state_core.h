@@ -70,8 +70,8 @@ public:
     int GetSnapshotSize() const { return SNAPSHOT_SIZE; }
     const TableSnapshotInfo& GetSnapshot() const { return m_snapshot; }
     TableSnapshotInfo& GetSnapshot() { return m_snapshot; }
-    // Takes a whole snapshot: FALSE (nothing changed) unless length is
-    // exactly SNAPSHOT_SIZE.
+    // Takes the first SNAPSHOT_SIZE bytes of a body: FALSE (nothing
+    // changed) for a shorter one.
     BOOL LoadSnapshot(const uint8_t* body, int length);
 
     // ---- accessors ----

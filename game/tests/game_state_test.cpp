@@ -118,6 +118,12 @@ TEST(GameState, SnapshotCopyTakesExactlyItsSize)
     EXPECT_EQ(state.GetGameNumber(), 0);
     EXPECT_TRUE(state.LoadSnapshot(body.data(), 2960));
     EXPECT_EQ(state.GetGameNumber(), 0x11111111);
+    // a longer body gives its first 2960 bytes
+    body[0] = 0x22;
+    body[2960] = 0x33;
+    EXPECT_TRUE(state.LoadSnapshot(body.data(), 2961));
+    EXPECT_EQ(state.GetGameNumber() & 0xFF, 0x22);
+    EXPECT_EQ(state.GetSnapshot().Totals[3], 0x11111111);
 }
 
 TEST(GameState, StoreSeatCardsSlots)
