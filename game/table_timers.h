@@ -30,11 +30,6 @@ constexpr UINT DEAL_STEP_MS = 90;
 constexpr UINT HOSTED_MS = 2000;
 constexpr int BUBBLE_TIMER_COUNT = 4;
 
-// The automatic play for the seat whose clock ran out (5 + 2 x seat seconds).
-constexpr UINT AutoPlayPeriodMs(int seat)
-{
-    return 5000u + 2000u * static_cast<UINT>(seat < 0 ? 0 : seat);
-}
 // The call window: the game's call seconds, never negative.
 constexpr UINT CallTrumpPeriodMs(int seconds)
 {
