@@ -3,6 +3,7 @@
 #include "game_draw.h"
 #include "kobu_app.h"
 #include "main_frame.h"
+#include "table_paint.h"
 #include "table_view.h"
 
 #include <cstdio>
@@ -101,8 +102,8 @@ void CGameState::DrawInfoPanel(CDC* dc)
         DrawNumber(dc, plan.BaseScore.X, plan.BaseScore.Y, plan.BaseScore.Value, FALSE, plan.BaseScore.Strip);
     }
     if (m_bankerLabel) {
-        BlitTransparentBitmap(dc, plan.LabelX, plan.LabelY, plan.LabelW, plan.LabelH, CBitmap::FromHandle(m_bankerLabel),
-                              0, 0, SKIN_KEY_COLOUR);
+        BlitTransparentBitmap(dc, plan.LabelX, plan.LabelY, plan.LabelW, plan.LabelH,
+                              CBitmap::FromHandle(m_bankerLabel), 0, 0, SKIN_KEY_COLOUR);
     }
     for (const InfoPanelNumber* level : {&plan.BankerLevel, &plan.OtherLevel}) {
         if (level->Shown) {
@@ -124,10 +125,8 @@ void CGameState::RedrawInfoPanel()
     if (!table || !table->GetSafeHwnd()) {
         return;
     }
-    table->UpdateWindow();
     CRect panel(0, 0, INFO_PANEL_RIGHT, INFO_PANEL_BOTTOM);
-    table->InvalidateRect(&panel, FALSE);
-    table->PaintRectangle(panel, [this](CDC* dc) { DrawInfoPanel(dc); });
+    RepaintTableRect(*table, panel, [this](CDC* dc) { DrawInfoPanel(dc); });
 }
 
 void CGameState::AutoHostOnTimeout()

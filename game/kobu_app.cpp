@@ -33,6 +33,8 @@ CKobuApp::~CKobuApp() = default;
 BOOL CKobuApp::InitInstance()
 {
     LoadGameSettings();
+    // The skin reader finds the skins and the stored skin from these.
+    m_skinManager.SetProgramPaths(GetExeDir(), GetAppIniPath());
     if (!CGameApp::InitInstance()) {
         return FALSE;
     }
@@ -80,7 +82,7 @@ BOOL CKobuApp::CreateMainWindow()
     CCommandLineInfo info;
     ParseCommandLine(info);
     m_nCmdShow = SW_SHOWMAXIMIZED;
-    if (!ProcessShellCommand<CMainFrame>(info) || !m_pMainWnd) {
+    if (!ProcessShellCommand(info) || !m_pMainWnd) {
         return FALSE;
     }
     CWnd* main = m_pMainWnd;

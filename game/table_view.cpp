@@ -3,6 +3,7 @@
 #include "game_state.h"
 #include "kobu_app.h"
 #include "kobu_res.h"
+#include "seat_map.h"
 #include "table_sounds.h"
 #include "table_timers.h"
 #include "yat_messages.h"
@@ -13,9 +14,9 @@ namespace {
 
 // The fifteen buttons of dialog 140, in the members' order.
 constexpr UINT kButtonIds[TABLE_BUTTON_COUNT] = {
-    IDC_HOST_OFF,   IDC_HOST_ON,         IDC_CALL_SUIT3, IDC_CALL_SUIT2,       IDC_CALL_SUIT0,
-    IDC_CALL_SUIT1, IDC_CALL_JOKER1,     IDC_CALL_JOKER2, IDC_VIEW_LAST_TRICK, IDC_BURY,
-    IDC_VIEW_POINT_CARDS, IDC_VIEW_BOTTOM, IDC_PLAY,     IDC_LOOK_REQUEST,     IDC_START,
+    IDC_HOST_OFF,         IDC_HOST_ON,     IDC_CALL_SUIT3,  IDC_CALL_SUIT2,      IDC_CALL_SUIT0,
+    IDC_CALL_SUIT1,       IDC_CALL_JOKER1, IDC_CALL_JOKER2, IDC_VIEW_LAST_TRICK, IDC_BURY,
+    IDC_VIEW_POINT_CARDS, IDC_VIEW_BOTTOM, IDC_PLAY,        IDC_LOOK_REQUEST,    IDC_START,
 };
 
 constexpr int kPlayButtonActive = 5;
@@ -35,7 +36,7 @@ ON_WM_SIZE()     // void OnSize(UINT type, int cx, int cy)
 ON_WM_DESTROY()  // void OnDestroy()
 END_MESSAGE_MAP()
 
-CTableView::CTableView() : CGameTableView(IDD_TABLE_VIEW) {}
+CTableView::CTableView() : CGameTableView(IDD_TABLE_VIEW), m_seatBoard(this) {}
 
 CTableView::~CTableView() = default;
 
@@ -71,11 +72,13 @@ CButton* CTableView::GetTableButton(UINT id)
 void CTableView::OnInitialUpdate()
 {
     CGameTableView::OnInitialUpdate();
+    m_seatBoard.SetOwnChair(GetMyChair());
+    m_seatBoard.ClearClock();
     m_buttonFont.CreateFont(-16, 0, 0, 0, FW_BOLD, FALSE, FALSE, 0, GB2312_CHARSET, OUT_STROKE_PRECIS,
                             CLIP_STROKE_PRECIS, DRAFT_QUALITY, VARIABLE_PITCH, "楷体_GB2312");
     for (CButton& button : m_buttons) {
         if (button.GetSafeHwnd()) {
-            button.SetFont(&m_buttonFont);
+            button.SetFont(m_buttonFont);
         }
     }
 }
@@ -85,6 +88,16 @@ void CTableView::OnInitialUpdate()
 void CTableView::DrawTableBackground(CDC* dc, const RECT& rect)
 {
     DrawBackground(dc, rect);
+    const int width = GetStoredWidth();
+    const int height = GetStoredHeight();
+    m_seatBoard.Pictures().Logo().Draw(dc->GetSafeHdc(), width / 2 - 173, height / 2 - 180, 346, 281);
+    if (m_hosted) {
+        CRect banner = m_seatBoard.GetHostedMarkRect(OWN_SEAT);
+        CRect meets;
+        if (meets.IntersectRect(banner, rect)) {
+            m_seatBoard.PaintHostedMark(dc, OWN_SEAT);
+        }
+    }
 }
 
 void CTableView::OnDraw(CDC* dc)
@@ -104,6 +117,30 @@ void CTableView::OnDraw(CDC* dc)
     if (CGameState* state = GetState()) {
         state->DrawInfoPanel(&memory);
     }
+    const int ownChair = GetMyChair();
+    for (int i = 0; i < SEAT_COUNT; ++i) {
+        m_seatBoard.DrawSeatPanel(&memory, i);
+        const int seat = ChairToSeat(i, ownChair);
+        if (seat < 0) {
+            continue;
+        }
+        if (m_readyMarks[seat]) {
+            m_seatBoard.PaintReadyMark(&memory, seat);
+        }
+        if (m_seatBoard.GetOffline(i)) {
+            m_seatBoard.PaintOfflineMark(&memory, seat);
+        }
+    }
+    m_seatBoard.PaintCountdown(&memory);
+    if (m_hosted) {
+        m_seatBoard.PaintHostedMark(&memory, OWN_SEAT);
+    }
+    if (m_bottomWait) {
+        m_seatBoard.PaintBottomWait(&memory);
+    }
+    if (m_dealAndCall) {
+        m_seatBoard.PaintCallPhasePicture(&memory);
+    }
     dc->BitBlt(0, 0, client.Width(), client.Height(), &memory, 0, 0, SRCCOPY);
     if (CKobuApp* app = GetKobuApplication()) {
         app->GetGameSkinManager().GetEngine().SetBackgroundDC(m_hWnd, memory.GetSafeHdc());
@@ -111,45 +148,19 @@ void CTableView::OnDraw(CDC* dc)
     memory.SelectObject(old);
 }
 
-void CTableView::PaintRectangle(const RECT& rect, const std::function<void(CDC*)>& draw)
-{
-    CRect client;
-    GetClientRect(&client);
-    if (client.Width() <= 0 || client.Height() <= 0) {
-        return;
-    }
-    PAINTSTRUCT paint;
-    HDC window = ::BeginPaint(m_hWnd, &paint);
-    if (!window) {
-        return;
-    }
-    CDC* dc = CDC::FromHandle(window);
-    CDC memory;
-    CBitmap picture;
-    if (memory.CreateCompatibleDC(dc) && picture.CreateCompatibleBitmap(dc, client.Width(), client.Height())) {
-        CBitmap* old = memory.SelectObject(&picture);
-        DrawTableBackground(&memory, client);
-        if (draw) {
-            draw(&memory);
-        }
-        dc->BitBlt(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, &memory, rect.left, rect.top,
-                   SRCCOPY);
-        memory.SelectObject(old);
-    }
-    ::EndPaint(m_hWnd, &paint);
-}
-
 void CTableView::DrawSmallCallFace(CDC* dc, int image, int x, int y, int width, int height) {}
 
 int CTableView::GetClockSeat()
 {
-    return -1;
+    return m_seatBoard.GetClockSeat();
 }
 
 // ---- entry points ----
 
 LRESULT CTableView::OnGameEntered(WPARAM, LPARAM)
 {
+    m_seatBoard.SetOwnChair(GetMyChair());
+    m_seatBoard.LoadSeatPlayers();
     m_entered = TRUE;
     Invalidate(FALSE);
     return 0;
@@ -164,6 +175,7 @@ void CTableView::LoadTableSkin()
     CSkinManager& skin = app->GetGameSkinManager();
     SetBackgroundColour(skin.GetSkinColor("CommColors", "TableColor", DEFAULT_TABLE_COLOUR));
     SetBackgroundBitmap(skin.GetEngine().GetBitmapRes("TableCloth"));
+    m_seatBoard.LoadMarkBitmaps(&skin.GetEngine());
 }
 
 void CTableView::OnGameStart()
@@ -172,6 +184,7 @@ void CTableView::OnGameStart()
         mark = FALSE;
     }
     m_dealAndCall = IsLookerOn() ? FALSE : TRUE;
+    m_seatBoard.ResetForGameStart();
     Invalidate(FALSE);
     UpdateWindow();
 }
@@ -185,6 +198,8 @@ void CTableView::OnHostOn()
 void CTableView::ResetTable()
 {
     StopClock();
+    m_seatBoard.ClearClock();
+    m_seatBoard.DrawCountdown();
     KillTableTimer(IDT_RESUME);
     KillTableTimer(IDT_OFFLINE);
     KillTableTimer(IDT_AUTO_PLAY);
@@ -313,8 +328,7 @@ void CTableView::ShowCallButtons(BOOL show)
 
 void CTableView::DisableCallButtons()
 {
-    for (UINT id :
-         {IDC_CALL_SUIT0, IDC_CALL_SUIT1, IDC_CALL_SUIT2, IDC_CALL_SUIT3, IDC_CALL_JOKER1, IDC_CALL_JOKER2}) {
+    for (UINT id : {IDC_CALL_SUIT0, IDC_CALL_SUIT1, IDC_CALL_SUIT2, IDC_CALL_SUIT3, IDC_CALL_JOKER1, IDC_CALL_JOKER2}) {
         EnableTableButton(id, FALSE);
     }
 }

@@ -7,11 +7,10 @@
 #pragma once
 
 #include "game_table_view.h"
+#include "seat_board.h"
 #include "table_host.h"
 
 #include "mfc/controls.h"
-
-#include <functional>
 
 class CGameState;
 class CKobuApp;
@@ -41,9 +40,6 @@ public:
     void OnGameStart();
     // Hosted mode on: the hosted flag, the view painted again.
     void OnHostOn();
-    // rect of the view painted at once: the background and draw(dc) into an
-    // off-screen picture of the view's size, rect copied to the window.
-    void PaintRectangle(const RECT& rect, const std::function<void(CDC*)>& draw);
     // A small face of the card picture index at (x, y) through the small
     // card mask (the info panel's call cards); nothing before the card
     // pictures are loaded.
@@ -82,7 +78,7 @@ public:
     void SendPass() override;
     BOOL SetTableTimer(UINT id, UINT periodMs) override;
     void KillTableTimer(UINT id) override;
-    CSeatBoard* GetSeatBoard() override { return nullptr; }
+    CSeatBoard* GetSeatBoard() override { return &m_seatBoard; }
 
     LRESULT OnGameEntered(WPARAM wParam, LPARAM lParam);
     void OnTimer(UINT_PTR id);
@@ -94,6 +90,7 @@ protected:
     CGameState* GetState();
 
     CButton m_buttons[TABLE_BUTTON_COUNT];
+    CSeatBoard m_seatBoard;
     CFont m_buttonFont;
     BOOL m_playLaidOut = FALSE;
     int m_playActive = 0;
