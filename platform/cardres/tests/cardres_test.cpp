@@ -1,0 +1,313 @@
+// jncardres.dll under Wine: every picture loads by its id with its size,
+// faces show their suit's colour and differ in the part a hand leaves
+// visible, masks mark exactly the faces' key-colour corners, and a face
+// drawn through its mask with the framework's masked blit leaves the table
+// showing at the corners. The last test keeps a screenshot of all faces.
+#include "cardres/card_ids.h"
+#include "game_draw.h"
+#include "yat_testcanvas.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr COLORREF kKey = kCardKeyColour;
+constexpr COLORREF kTable = RGB(30, 96, 40);
+
+// The DLL beside the test program, as the client opens it.
+class CardDll {
+public:
+    explicit CardDll(DWORD flags) { m_module = ::LoadLibraryExA("jncardres.dll", nullptr, flags); }
+    ~CardDll()
+    {
+        if (m_module) {
+            ::FreeLibrary(m_module);
+        }
+    }
+    CardDll(const CardDll&) = delete;
+    CardDll& operator=(const CardDll&) = delete;
+    HMODULE Get() const { return m_module; }
+
+private:
+    HMODULE m_module = nullptr;
+};
+
+// A bitmap's pixels as COLORREF, top down.
+struct Picture {
+    int width = 0;
+    int height = 0;
+    int bitsPerPixel = 0;
+    std::vector<COLORREF> pixels;
+    COLORREF At(int x, int y) const { return pixels[static_cast<size_t>(y * width + x)]; }
+};
+
+Picture Read(HBITMAP bitmap)
+{
+    Picture p;
+    BITMAP info = {};
+    if (!bitmap || !::GetObjectA(bitmap, sizeof info, &info)) {
+        return p;
+    }
+    p.width = info.bmWidth;
+    p.height = info.bmHeight;
+    p.bitsPerPixel = info.bmBitsPixel;
+    BITMAPINFO bi = {};
+    bi.bmiHeader.biSize = sizeof bi.bmiHeader;
+    bi.bmiHeader.biWidth = p.width;
+    bi.bmiHeader.biHeight = -p.height;
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 32;
+    bi.bmiHeader.biCompression = BI_RGB;
+    std::vector<uint32_t> raw(static_cast<size_t>(p.width * p.height));
+    HDC screen = ::GetDC(nullptr);
+    int lines = ::GetDIBits(screen, bitmap, 0, static_cast<UINT>(p.height), raw.data(), &bi, DIB_RGB_COLORS);
+    ::ReleaseDC(nullptr, screen);
+    if (lines != p.height) {
+        p.pixels.clear();
+        return p;
+    }
+    for (uint32_t v : raw) {
+        p.pixels.push_back(RGB((v >> 16) & 0xFF, (v >> 8) & 0xFF, v & 0xFF));
+    }
+    return p;
+}
+
+Picture Load(HMODULE module, int id)
+{
+    HBITMAP bitmap = ::LoadBitmapA(module, MAKEINTRESOURCEA(id));
+    Picture p = Read(bitmap);
+    if (bitmap) {
+        ::DeleteObject(bitmap);
+    }
+    return p;
+}
+
+bool IsRed(COLORREF c)
+{
+    return GetRValue(c) > 150 && GetGValue(c) < 90 && GetBValue(c) < 90;
+}
+bool IsDark(COLORREF c)
+{
+    return GetRValue(c) < 70 && GetGValue(c) < 70 && GetBValue(c) < 70;
+}
+
+class CardPictures : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_NE(m_dll.Get(), nullptr) << "jncardres.dll beside the test"; }
+    CardDll m_dll{LOAD_LIBRARY_AS_DATAFILE};
+};
+
+TEST_F(CardPictures, EveryIdLoadsWithItsSize)
+{
+    struct Want {
+        int id;
+        int width;
+        int height;
+    };
+    std::vector<Want> wants = {{kCardSpareBitmap, 0, 0},
+                               {kCardLargeMask, kCardFaceWidth, kCardFaceHeight},
+                               {kCardSideMask, kCardSmallHeight, kCardSmallWidth},
+                               {kCardSmallMask, kCardSmallWidth, kCardSmallHeight}};
+    for (int i = 0; i < kCardFaceCount; ++i) {
+        wants.push_back({kCardFaceFirst + i, kCardFaceWidth, kCardFaceHeight});
+    }
+    for (const Want& w : wants) {
+        Picture p = Load(m_dll.Get(), w.id);
+        ASSERT_FALSE(p.pixels.empty()) << w.id;
+        if (w.width) {
+            EXPECT_EQ(p.width, w.width) << w.id;
+            EXPECT_EQ(p.height, w.height) << w.id;
+        }
+    }
+    // Nothing after the big joker.
+    EXPECT_EQ(::LoadBitmapA(m_dll.Get(), MAKEINTRESOURCEA(kCardFaceFirst + kCardFaceCount)), nullptr);
+}
+
+TEST_F(CardPictures, LoadsFromAPlainlyLoadedDllToo)
+{
+    CardDll plain(0);
+    ASSERT_NE(plain.Get(), nullptr);
+    Picture p = Load(plain.Get(), kCardFaceFirst);
+    EXPECT_EQ(p.width, kCardFaceWidth);
+}
+
+TEST_F(CardPictures, FacesShowTheirSuitColourInTheVisibleCorner)
+{
+    // The corner a hand leaves visible (the info panel shows 16 x 30 of it).
+    for (int i = 0; i < kCardFaceCount; ++i) {
+        Picture p = Load(m_dll.Get(), kCardFaceFirst + i);
+        ASSERT_EQ(p.width, kCardFaceWidth);
+        int red = 0;
+        int dark = 0;
+        for (int y = 0; y < 30; ++y) {
+            for (int x = 0; x < 16; ++x) {
+                red += IsRed(p.At(x, y));
+                dark += IsDark(p.At(x, y));
+            }
+        }
+        int suit = i < 52 ? i / 13 : -1;
+        bool redCard = suit == 0 || suit == 2 || i == 53;
+        if (redCard) {
+            EXPECT_GT(red, 20) << "face " << i;
+            EXPECT_EQ(dark, 0) << "face " << i;
+        } else {
+            EXPECT_GT(dark, 20) << "face " << i;
+            EXPECT_EQ(red, 0) << "face " << i;
+        }
+    }
+}
+
+TEST_F(CardPictures, EveryFaceDiffersInItsVisibleCorner)
+{
+    std::vector<std::vector<COLORREF>> corners;
+    for (int i = 0; i < kCardFaceCount; ++i) {
+        Picture p = Load(m_dll.Get(), kCardFaceFirst + i);
+        ASSERT_EQ(p.width, kCardFaceWidth);
+        std::vector<COLORREF> corner;
+        for (int y = 0; y < 30; ++y) {
+            for (int x = 0; x < 14; ++x) {
+                corner.push_back(p.At(x, y));
+            }
+        }
+        for (size_t j = 0; j < corners.size(); ++j) {
+            EXPECT_NE(corner, corners[j]) << "faces " << j << " and " << i;
+        }
+        corners.push_back(corner);
+    }
+}
+
+TEST_F(CardPictures, LargeMaskIsWhiteExactlyWhereEveryFaceHasTheKeyColour)
+{
+    Picture mask = Load(m_dll.Get(), kCardLargeMask);
+    ASSERT_EQ(mask.width, kCardFaceWidth);
+    int white = 0;
+    for (COLORREF c : mask.pixels) {
+        ASSERT_TRUE(c == RGB(255, 255, 255) || c == RGB(0, 0, 0)) << std::hex << c;
+        white += c == RGB(255, 255, 255);
+    }
+    EXPECT_GT(white, 8);    // the four round corners
+    EXPECT_LT(white, 200);  // and nothing else
+    EXPECT_EQ(mask.At(0, 0), RGB(255, 255, 255));
+    EXPECT_EQ(mask.At(35, 48), RGB(0, 0, 0));
+    for (int i = 0; i < kCardFaceCount; ++i) {
+        Picture face = Load(m_dll.Get(), kCardFaceFirst + i);
+        ASSERT_EQ(face.pixels.size(), mask.pixels.size());
+        for (size_t k = 0; k < face.pixels.size(); ++k) {
+            ASSERT_EQ(face.pixels[k] == kKey, mask.pixels[k] == RGB(255, 255, 255)) << "face " << i << " pixel " << k;
+        }
+    }
+}
+
+TEST_F(CardPictures, SmallMasksCutRoundCornersOnly)
+{
+    for (int id : {kCardSmallMask, kCardSideMask}) {
+        Picture mask = Load(m_dll.Get(), id);
+        ASSERT_FALSE(mask.pixels.empty()) << id;
+        const int w = mask.width;
+        const int h = mask.height;
+        for (auto [x, y] : {std::pair{0, 0}, std::pair{w - 1, 0}, std::pair{0, h - 1}, std::pair{w - 1, h - 1}}) {
+            EXPECT_EQ(mask.At(x, y), RGB(255, 255, 255)) << id << " at " << x << "," << y;
+        }
+        EXPECT_EQ(mask.At(w / 2, 0), RGB(0, 0, 0)) << id;
+        EXPECT_EQ(mask.At(0, h / 2), RGB(0, 0, 0)) << id;
+        EXPECT_EQ(mask.At(w / 2, h / 2), RGB(0, 0, 0)) << id;
+    }
+}
+
+// Selects a bitmap of the DLL into a memory DC for the framework's blits.
+class SelectedPicture {
+public:
+    SelectedPicture(HMODULE module, int id)
+    {
+        m_bitmap = ::LoadBitmapA(module, MAKEINTRESOURCEA(id));
+        m_dc.CreateCompatibleDC(nullptr);
+        if (m_bitmap) {
+            m_old = m_dc.SelectObject(m_bitmap);
+        }
+    }
+    ~SelectedPicture()
+    {
+        if (m_old) {
+            m_dc.SelectObject(m_old);
+        }
+        if (m_bitmap) {
+            ::DeleteObject(m_bitmap);
+        }
+    }
+    SelectedPicture(const SelectedPicture&) = delete;
+    SelectedPicture& operator=(const SelectedPicture&) = delete;
+    CDC* Dc() { return &m_dc; }
+    bool Ready() const { return m_old != nullptr; }
+
+private:
+    HBITMAP m_bitmap = nullptr;
+    HGDIOBJ m_old = nullptr;
+    CDC m_dc;
+};
+
+TEST_F(CardPictures, MaskedBlitShowsTheTableAtTheCornersAndTheCardElsewhere)
+{
+    SelectedPicture mask(m_dll.Get(), kCardLargeMask);
+    SelectedPicture face(m_dll.Get(), kCardFaceFirst + 11);  // the ace of diamonds
+    ASSERT_TRUE(mask.Ready() && face.Ready());
+    CTestCanvas canvas(90, 110, kTable);
+    CDC target;
+    target.Attach(canvas.Dc());
+    EXPECT_TRUE(
+        BlitTransparentMasked(&target, 5, 6, kCardFaceWidth, kCardFaceHeight, face.Dc(), mask.Dc(), 0, 0, kKey));
+    target.Detach();
+    EXPECT_EQ(canvas.At(5, 6), kTable);
+    EXPECT_EQ(canvas.At(5 + 70, 6 + 95), kTable);
+    EXPECT_EQ(canvas.At(5 + 60, 6 + 10), RGB(255, 255, 255));
+    EXPECT_TRUE(IsRed(canvas.At(5 + 35, 6 + 48)));
+    EXPECT_EQ(canvas.Count(kKey, RECT{0, 0, 90, 110}), 0);
+    // The info panel's 16 x 30 corner through the small mask.
+    SelectedPicture small(m_dll.Get(), kCardSmallMask);
+    CTestCanvas corner(20, 34, kTable);
+    target.Attach(corner.Dc());
+    EXPECT_TRUE(BlitTransparentMasked(&target, 2, 2, 16, 30, face.Dc(), small.Dc(), 0, 0, kKey));
+    target.Detach();
+    EXPECT_EQ(corner.At(2, 2), kTable);
+    EXPECT_EQ(corner.Count(kKey, RECT{0, 0, 20, 34}), 0);
+    EXPECT_GT(corner.Count(RGB(255, 255, 255), RECT{2, 2, 18, 32}), 200);
+}
+
+TEST_F(CardPictures, AllFacesScreenshot)
+{
+    // 13 columns of the suits, the jokers and the masks below, then a hand
+    // of overlapping cards as the table lays it (15 pixels apart).
+    constexpr int kStep = 76;
+    CTestCanvas canvas(13 * kStep + 8, 5 * 102 + 120, kTable);
+    ASSERT_TRUE(canvas.Ready());
+    CDC target;
+    target.Attach(canvas.Dc());
+    SelectedPicture mask(m_dll.Get(), kCardLargeMask);
+    ASSERT_TRUE(mask.Ready());
+    for (int i = 0; i < kCardFaceCount; ++i) {
+        SelectedPicture face(m_dll.Get(), kCardFaceFirst + i);
+        int x = 4 + (i < 52 ? i % 13 : i - 52) * kStep;
+        int y = 4 + (i < 52 ? i / 13 : 4) * 102;
+        EXPECT_TRUE(
+            BlitTransparentMasked(&target, x, y, kCardFaceWidth, kCardFaceHeight, face.Dc(), mask.Dc(), 0, 0, kKey));
+    }
+    const int masks[] = {kCardLargeMask, kCardSmallMask, kCardSideMask, kCardSpareBitmap};
+    for (int k = 0; k < 4; ++k) {
+        SelectedPicture picture(m_dll.Get(), masks[k]);
+        ::BitBlt(canvas.Dc(), 4 + (3 + k) * kStep, 4 + 4 * 102, kCardFaceWidth, kCardFaceHeight,
+                 picture.Dc()->GetSafeHdc(), 0, 0, SRCCOPY);
+    }
+    const int hand[] = {52, 53, 12, 25, 38, 51, 11, 24, 37, 50, 10, 7, 2, 20, 33, 46, 3, 8};
+    for (size_t k = 0; k < sizeof hand / sizeof hand[0]; ++k) {
+        SelectedPicture face(m_dll.Get(), kCardFaceFirst + hand[k]);
+        BlitTransparentMasked(&target, 4 + static_cast<int>(k) * 15, 4 + 5 * 102 + 10, kCardFaceWidth, kCardFaceHeight,
+                              face.Dc(), mask.Dc(), 0, 0, kKey);
+    }
+    target.Detach();
+    EXPECT_TRUE(canvas.SavePng("cardres_faces.png"));
+}
+
+}  // namespace
