@@ -1,5 +1,6 @@
 #include "seat_board.h"
 
+#include "card_layout.h"
 #include "game_state_core.h"
 #include "hall_records.h"
 #include "table_host.h"
@@ -53,23 +54,7 @@ bool CSeatBoard::IsBottomPhase() const
 
 CRect CSeatBoard::PlayedArea(int seat) const
 {
-    // The played-cards areas of the card board's layout.
-    TableGeometry g = Geometry();
-    const int m = PANEL_THICKNESS;
-    int w = g.Width;
-    int h = g.Height;
-    switch (seat) {
-    case 0:
-        return CRect(m + 78, h / 2 - 84, m + 765, h / 2 + 12);
-    case 1:
-        return CRect(w / 2 - 343, m + 78, w / 2 + 344, m + 174);
-    case 2:
-        return CRect(w - m - 765, h / 2 - 84, w - m - 78, h / 2 + 12);
-    case 3:
-        return CRect(w / 2 - 343, h - m - 218, w / 2 + 344, h - m - 122);
-    default:
-        return CRect(0, 0, 0, 0);
-    }
+    return ToRect(GetPlayedArea(seat, Geometry()));
 }
 
 // ---- state through the host ----

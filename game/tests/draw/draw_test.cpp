@@ -1,0 +1,561 @@
+// The seat and card boards drawn on a table pane under Wine: named pixels
+// of panels, marks, faces and backs checked against the pictures they come
+// from, hit testing, the deal driven by WM_TIMER to its end, the card DLL
+// from a hall folder named by the machine INI and a missing one, partial
+// repaints of the window, the point-card flight, and screenshots of the
+// table at two sizes.
+#include "draw_test_support.h"
+
+#include "cardres/card_ids.h"
+#include "machine_id.h"
+#include "seat_map.h"
+#include "table_sounds.h"
+#include "table_timers.h"
+#include "test_scratch.h"
+#include "yat_testcanvas.h"
+#include "yat_wincapture.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+const char* const kNames[4] = {"东家", "南家", "西家", "北家"};
+
+// A pixel of a bitmap (from the program's resources or any handle).
+COLORREF BitmapPixel(HBITMAP bitmap, int x, int y)
+{
+    HDC screen = ::GetDC(nullptr);
+    HDC dc = ::CreateCompatibleDC(screen);
+    HGDIOBJ old = ::SelectObject(dc, bitmap);
+    COLORREF c = ::GetPixel(dc, x, y);
+    ::SelectObject(dc, old);
+    ::DeleteDC(dc);
+    ::ReleaseDC(nullptr, screen);
+    return c;
+}
+
+// The first point of a bitmap (scanning rows) that is not of the key
+// colour and not of the table colour; (-1, -1) when none.
+POINT OpaquePoint(HBITMAP bitmap, COLORREF key, int fromX = 0, int fromY = 0)
+{
+    BITMAP info = {};
+    ::GetObjectA(bitmap, sizeof(info), &info);
+    for (int y = fromY; y < info.bmHeight; ++y) {
+        for (int x = fromX; x < info.bmWidth; ++x) {
+            COLORREF c = BitmapPixel(bitmap, x, y);
+            if (c != key && c != kTableColour) {
+                return POINT{x, y};
+            }
+        }
+    }
+    return POINT{-1, -1};
+}
+
+// A game start of game 1 for my chair: 39 cards, level "2", dealt from my
+// chair first.
+GameStartInfo MakeStart(int myChair)
+{
+    GameStartInfo start;
+    std::memset(&start, 0, sizeof(start));
+    start.nGameNumber = 1;
+    start.nBanker = -1;
+    start.nCurrentChair = myChair;
+    start.nFirstDealChair = myChair;
+    start.nTrumpSuit = -1;
+    start.nLevel = 1;
+    start.nMoveSeconds = 20;
+    start.nCallTrumpSeconds = 5;
+    start.nStartValue80 = 40;
+    for (int i = 0; i < 45; ++i) {
+        start.Hand[i] = i < 39 ? (i * 4) % 156 : -1;
+    }
+    for (int i = 0; i < 6; ++i) {
+        start.Bottom[i] = -1;
+    }
+    return start;
+}
+
+class BoardsTest : public ::testing::Test {
+protected:
+    void Open(int width = 1024, int height = 768, BOOL small = FALSE)
+    {
+        ASSERT_NE(nullptr, TestSkinEngine()) << "the skin engine and skins beside the test";
+        ASSERT_TRUE(pane.Open(width, height, small));
+        pane.cards.SetFlightPause(0);
+        pane.cards.SetActionPause(0, 0);
+        pane.SeatPlayers(kNames);
+        pane.cards.LayoutDeck();
+        pane.cards.ClearBottom();
+        pane.cards.LayoutHands();
+        pane.cards.LayoutPlayed();
+        pane.seats.ClearClock();
+    }
+
+    // The table painted into a canvas of the pane's size.
+    void Paint(CTestCanvas& canvas)
+    {
+        CDC* dc = CDC::FromHandle(canvas.Dc());
+        pane.PaintTable(dc);
+    }
+
+    void StartGame()
+    {
+        GameStartInfo start = MakeStart(pane.myChair);
+        pane.state.ApplyGameStart(&start);
+        pane.state.MarkGameStarted();
+        pane.cards.OnGameStart();
+    }
+
+    // The deal to its end, one WM_TIMER per card; at most limit ticks.
+    int DealToEnd(int limit = 400)
+    {
+        int ticks = 0;
+        while (pane.cards.IsDealing() && ticks < limit) {
+            pane.SendMessage(WM_TIMER, IDT_DEAL, 0);
+            ++ticks;
+        }
+        return ticks;
+    }
+
+    void Shot(const char* name)
+    {
+        pane.Invalidate(FALSE);
+        pane.UpdateWindow();
+        YatPumpMessages(200);
+        EXPECT_TRUE(YatSaveWindowShot(pane.Parent(), name));
+    }
+
+    CTestTablePane pane;
+};
+
+// ---- the seat board ----
+
+TEST_F(BoardsTest, SeatPanelShowsNamePointsRedFivesAndBankerIcon)
+{
+    Open();
+    pane.seats.SetPoints(0, 35);  // chair 0 is seat 3 (own chair 0)
+    pane.seats.SetHeartFivesTaken(0, 3);
+    pane.seats.SetDiamondFivesLost(0, 1);
+    pane.state.SetBanker(0);
+    pane.seats.MarkBanker(0);
+    CTestCanvas canvas(1024, 768, kTableColour);
+    ASSERT_TRUE(canvas.Ready());
+    Paint(canvas);
+
+    CRect panel = pane.seats.GetPanelRect(3);
+    const SeatPanel* record = pane.seats.GetPanel(3);
+    ASSERT_NE(nullptr, record);
+    EXPECT_EQ("东家", record->Name);
+    // The name in white inside the panel, around its origin.
+    CRect name(record->NamePos.x, record->NamePos.y, record->NamePos.x + 40, record->NamePos.y + 18);
+    EXPECT_GT(canvas.Count(RGB(255, 255, 255), name), 10);
+    // The points in yellow.
+    CRect points(record->PointsPos.x, record->PointsPos.y, record->PointsPos.x + 30, record->PointsPos.y + 22);
+    EXPECT_GT(canvas.Count(RGB(255, 255, 0), points), 10);
+    // The banker side's background across the panel (pixel of the skin's
+    // bmpHZhuang at its middle, stretched 1:1 horizontally at full length).
+    HBITMAP banker = TestSkinEngine()->GetBitmapRes("bmpHZhuang");
+    ASSERT_NE(nullptr, banker);
+    // (229 x 24 stretched to 229 x 27: row 13 comes from row 13 * 24 / 27).
+    EXPECT_EQ(BitmapPixel(banker, 2, 13 * 24 / 27), canvas.At(panel.left + 2, panel.top + 13));
+
+    // Red fives: picture 316 (three heart fives taken) in slot 0, 323 (one
+    // diamond five lost) in slot 1; one picture per counter.
+    std::vector<PanelIcon> icons = pane.seats.PlanRedFiveIcons(3);
+    ASSERT_EQ(2u, icons.size());
+    EXPECT_EQ(316, icons[0].Resource);
+    EXPECT_EQ(323, icons[1].Resource);
+    for (const PanelIcon& icon : icons) {
+        HBITMAP picture = pane.seats.Pictures().RedFive(icon.Resource);
+        ASSERT_NE(nullptr, picture) << icon.Resource;
+        POINT p = OpaquePoint(picture, RED_FIVE_KEY, 8, 8);
+        ASSERT_GE(p.x, 0);
+        EXPECT_EQ(BitmapPixel(picture, p.x, p.y), canvas.At(icon.X + p.x, icon.Y + p.y)) << icon.Resource;
+    }
+    // The banker icon right of the bottom panel, bottom-aligned with it.
+    HBITMAP icon = pane.seats.Pictures().BankerIcon();
+    ASSERT_NE(nullptr, icon);
+    POINT p = OpaquePoint(icon, MARK_KEY, 6, 6);
+    ASSERT_GE(p.x, 0);
+    int x = panel.right + 5;
+    int y = panel.bottom - BANKER_ICON_SIZE;
+    EXPECT_EQ(BitmapPixel(icon, p.x, p.y), canvas.At(x + p.x, y + p.y));
+    // Its key colour shows the table.
+    EXPECT_EQ(kTableColour, canvas.At(x, y));
+    canvas.SavePng("draw_seat_panel.png");
+}
+
+TEST_F(BoardsTest, ReadySeatNameTurnsYellowAndChairsOutsideAreIgnored)
+{
+    Open();
+    pane.seats.MarkReady(1);  // own chair 0: chair 1 is seat 0
+    pane.seats.MarkReady(7);
+    pane.seats.MarkReady(-1);
+    EXPECT_EQ(1, pane.seats.GetPanel(0)->Ready);
+    EXPECT_EQ(0, pane.seats.GetPanel(1)->Ready);
+    EXPECT_EQ(0, pane.seats.GetPanel(2)->Ready);
+    CTestCanvas canvas(1024, 768, kTableColour);
+    Paint(canvas);
+    CRect panel = pane.seats.GetPanelRect(0);
+    EXPECT_GT(canvas.Count(RGB(255, 255, 0), panel), 20);  // seat 0 ready: yellow name
+    EXPECT_EQ(0, canvas.Count(RGB(255, 255, 0), pane.seats.GetPanelRect(2)));
+    EXPECT_GT(canvas.Count(RGB(255, 255, 255), pane.seats.GetPanelRect(2)), 20);
+    // Out of range seats draw nothing and have no rectangles.
+    EXPECT_TRUE(pane.seats.GetPanelRect(-1).IsRectEmpty());
+    EXPECT_TRUE(pane.seats.GetClockRect(4).IsRectEmpty());
+    CTestCanvas empty(1024, 768, kTableColour);
+    pane.seats.DrawSeatPanel(CDC::FromHandle(empty.Dc()), -1);
+    pane.seats.DrawSeatPanel(CDC::FromHandle(empty.Dc()), 4);
+    EXPECT_EQ(1024 * 768, empty.Count(kTableColour, CRect(0, 0, 1024, 768)));
+}
+
+TEST_F(BoardsTest, ClockShowsTwoDigitGlyphs)
+{
+    Open();
+    pane.state.SetTableFlags(0);
+    pane.seats.CSeatBoardCore::StartClock(1, 5);
+    CTestCanvas canvas(1024, 768, kTableColour);
+    Paint(canvas);
+    CRect clock = pane.seats.GetClockRect(1);
+    HBITMAP digits = pane.seats.Pictures().Digits();
+    ASSERT_NE(nullptr, digits);
+    // "05": cell 0, then cell 5 fourteen pixels to the right; every pixel
+    // of both cells is the strip's or (key) the table's.
+    int mismatches = 0;
+    int glyph = 0;
+    for (int i = 0; i < 2; ++i) {
+        int cell = i == 0 ? 0 : 5;
+        for (int y = 0; y < 23; ++y) {
+            for (int x = 0; x < 13; ++x) {
+                COLORREF source = BitmapPixel(digits, cell * 13 + x, y);
+                COLORREF want = source == DIGIT_KEY ? kTableColour : source;
+                glyph += source != DIGIT_KEY;
+                mismatches += canvas.At(clock.left + i * CLOCK_DIGIT_STEP + x, clock.top + y) != want;
+            }
+        }
+    }
+    EXPECT_GT(glyph, 20);
+    EXPECT_EQ(0, mismatches);
+    // A hidden clock draws nothing.
+    pane.seats.ClearClock();
+    CTestCanvas hidden(1024, 768, kTableColour);
+    Paint(hidden);
+    EXPECT_EQ(clock.Width() * clock.Height(), hidden.Count(kTableColour, clock));
+}
+
+// ---- the card board ----
+
+TEST_F(BoardsTest, MyFaceAndSideBacksComeFromTheirPictures)
+{
+    Open();
+    ASSERT_TRUE(pane.cards.Pictures().HasFaces());
+    int hand[45];
+    std::fill(hand, hand + 45, -1);
+    hand[0] = 82;   // heart "6"
+    hand[1] = 120;  // spade "A"
+    pane.cards.SetHandCards(3, 2, hand);
+    pane.cards.SetHandFaceDown(3, 0);
+    pane.cards.SetHandPresent(0, 0);
+    int side[45];
+    std::fill(side, side + 45, -1);
+    for (int i = 0; i < 10; ++i) {
+        side[i] = 0;
+    }
+    pane.cards.SetHandCards(0, 10, side);
+    pane.cards.SetHandFaceDown(0, 1);
+    pane.cards.SetHandCards(1, 10, side);
+    pane.cards.SetHandFaceDown(1, 1);
+    CTestCanvas canvas(1024, 768, kTableColour);
+    Paint(canvas);
+
+    // The last card of my hand lies on top: its face at its place.
+    int slot = pane.cards.LastCardSlot(3);
+    ASSERT_GE(slot, 0);
+    BoardRect card = pane.cards.GetCardRect(3, slot);
+    HBITMAP face = pane.cards.Pictures().Face(GetCardImageIndex(pane.cards.GetHandPlace(3, slot)->Code));
+    ASSERT_NE(nullptr, face);
+    for (POINT p : {POINT{35, 48}, POINT{8, 8}, POINT{60, 85}}) {
+        EXPECT_EQ(BitmapPixel(face, p.x, p.y), canvas.At(card.left + p.x, card.top + p.y)) << p.x << "," << p.y;
+    }
+    // Outside its rounded top-right corner the mask keeps the table.
+    EXPECT_EQ(kTableColour, canvas.At(card.right - 1, card.top));
+
+    // The left hand: sideways small backs of kind 0.
+    HBITMAP back0 = TestSkinEngine()->GetBitmapRes("CardBack_Small0");
+    ASSERT_NE(nullptr, back0);
+    int first = pane.cards.FirstCardSlot(0);
+    int last = pane.cards.LastCardSlot(0);
+    BoardRect top = pane.cards.GetCardRect(0, last);
+    EXPECT_EQ(BitmapPixel(back0, 34, 25), canvas.At(top.left + 34, top.top + 25));
+    EXPECT_EQ(SMALL_CARD_H, top.right - top.left);
+    EXPECT_GE(first, 0);
+    // The top hand: upright backs of kind 1.
+    HBITMAP back1 = TestSkinEngine()->GetBitmapRes("CardBack_Small1");
+    BoardRect up = pane.cards.GetCardRect(1, pane.cards.FirstCardSlot(1));
+    EXPECT_EQ(BitmapPixel(back1, 25, 34), canvas.At(up.left + 25, up.top + 34));
+    canvas.SavePng("draw_faces_and_backs.png");
+}
+
+TEST_F(BoardsTest, HitTestingFindsTheTopmostCardUnderTheMouse)
+{
+    Open();
+    int hand[45];
+    std::fill(hand, hand + 45, -1);
+    for (int i = 0; i < 10; ++i) {
+        hand[i] = i * 3;
+    }
+    pane.cards.SetHandCards(3, 10, hand);
+    int first = pane.cards.FirstCardSlot(3);
+    int last = pane.cards.LastCardSlot(3);
+    BoardRect a = pane.cards.GetCardRect(3, first);
+    BoardRect b = pane.cards.GetCardRect(3, first + 1);
+    BoardRect z = pane.cards.GetCardRect(3, last);
+    struct Case {
+        int x, y, want;
+    } cases[] = {
+        {a.left + 2, a.top + 50, first},      // the visible strip of the first card
+        {b.left + 2, b.top + 50, first + 1},  // the next card covers the first
+        {z.right - 2, z.top + 50, last},      // the whole last card
+        {z.right + 2, z.top + 50, -1},        // right of the hand
+        {a.left - 2, a.top + 50, -1},         // left of it
+        {a.left + 2, a.top - 14, -1},         // above the cards (not raised)
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.want, pane.cards.HitTestCardAt(c.x, c.y)) << c.x << "," << c.y;
+    }
+    // A raised card answers above the row.
+    pane.cards.SetSelected(3, first + 1, 1);
+    EXPECT_EQ(first + 1, pane.cards.HitTestCardAt(b.left + 2, b.top - 10));
+}
+
+TEST_F(BoardsTest, DealRunsOnTimerTicksToItsEndAndArmsTheCallTimer)
+{
+    Open();
+    StartGame();
+    ASSERT_TRUE(pane.cards.IsDealing());
+    EXPECT_TRUE(pane.IsTimerArmed(IDT_DEAL));
+    EXPECT_EQ(DEAL_STEP_MS, pane.timers[IDT_DEAL]);
+    EXPECT_TRUE(pane.callButtons);
+    EXPECT_FALSE(pane.IsTableButtonEnabled(IDC_CALL_SUIT0));
+    EXPECT_EQ(0, pane.state.GetDealFinished());
+    // The first four cards go to positions 3, 2, 1, 0 in order.
+    std::vector<int> order;
+    for (int i = 0; i < 4; ++i) {
+        int before[4];
+        for (int p = 0; p < 4; ++p) {
+            before[p] = pane.cards.CountHandCards(p);
+        }
+        pane.SendMessage(WM_TIMER, IDT_DEAL, 0);
+        for (int p = 0; p < 4; ++p) {
+            if (pane.cards.CountHandCards(p) == before[p] + 1) {
+                order.push_back(p);
+            }
+        }
+    }
+    EXPECT_EQ((std::vector<int>{3, 2, 1, 0}), order);
+    Shot("draw_table_1024_dealing.png");
+
+    int ticks = DealToEnd();
+    EXPECT_EQ(152, ticks);
+    EXPECT_FALSE(pane.cards.IsDealing());
+    for (int p = 0; p < 4; ++p) {
+        EXPECT_EQ(39, pane.cards.CountHandCards(p)) << p;
+    }
+    int deck = 0;
+    for (int k = 0; k < DECK_PLACES; ++k) {
+        deck += pane.cards.GetDeckPlace(k)->Present;
+    }
+    EXPECT_EQ(6, deck);
+    EXPECT_FALSE(pane.IsTimerArmed(IDT_DEAL));
+    EXPECT_EQ(1, pane.state.GetDealFinished());
+    ASSERT_TRUE(pane.IsTimerArmed(IDT_CALL_TRUMP));
+    EXPECT_EQ(5000u, pane.timers[IDT_CALL_TRUMP]);
+    EXPECT_TRUE(pane.cards.IsCallTimerArmed());
+    // One deal sound per card of my hand (2000, or 2003 with a button).
+    int dealSounds = 0;
+    for (auto& s : pane.sounds) {
+        dealSounds += s.first == SOUND_DEAL || s.first == SOUND_DEAL_CALLABLE;
+    }
+    EXPECT_EQ(39, dealSounds);
+    // Ticks after the end change nothing.
+    pane.SendMessage(WM_TIMER, IDT_DEAL, 0);
+    EXPECT_EQ(39, pane.cards.CountHandCards(0));
+    Shot("draw_table_1024_dealt.png");
+}
+
+TEST_F(BoardsTest, LookerOnDealArmsNoCallTimer)
+{
+    Open();
+    pane.lookerOn = TRUE;
+    StartGame();
+    EXPECT_EQ(156, DealToEnd());
+    EXPECT_EQ(39, pane.cards.CountHandCards(3));
+    EXPECT_FALSE(pane.IsTimerArmed(IDT_CALL_TRUMP));
+    EXPECT_FALSE(pane.cards.IsCallTimerArmed());
+    EXPECT_FALSE(pane.cards.EnableCallButtonFor(0));
+}
+
+TEST_F(BoardsTest, PartialRepaintsReachTheWindow)
+{
+    Open();
+    int list[45];
+    std::fill(list, list + 45, -1);
+    list[0] = 16;  // diamond "5"
+    list[1] = 30;
+    pane.cards.SetPlayedCards(1, 2, list);
+    pane.UpdateWindow();
+    YatPumpMessages(100);
+    pane.cards.RedrawPlayed(1);
+    CTestImage shot;
+    ASSERT_TRUE(YatCaptureClient(pane.GetSafeHwnd(), shot));
+    BoardRect area = pane.cards.GetPlayedRect(1);
+    const CardSprite* s = pane.cards.GetPlayedPlace(1, pane.cards.CountPlayed(1) > 0 ? (45 - 2) / 2 + 1 : 0);
+    ASSERT_NE(nullptr, s);
+    ASSERT_TRUE(s->Present);
+    HBITMAP face = pane.cards.Pictures().Face(GetCardImageIndex(s->Code));
+    int x = area.left + s->X + 40;
+    int y = area.top + s->Y + 60;
+    EXPECT_EQ(BitmapPixel(face, 40, 60), shot.GetPixel(x, y));
+    // Erased: the table again, while the model keeps the cards.
+    pane.cards.ErasePlayed(1);
+    ASSERT_TRUE(YatCaptureClient(pane.GetSafeHwnd(), shot));
+    EXPECT_EQ(kTableColour, shot.GetPixel(x, y));
+    EXPECT_EQ(2, pane.cards.CountPlayed(1));
+}
+
+TEST_F(BoardsTest, PointCardsFlyToTheScoreBoardOnlyForDefenders)
+{
+    Open();
+    pane.scoreCapacity = 10;
+    pane.state.SetBanker(0);  // my chair: the banker's side is seats 3 and 1
+    int cards[4][45];
+    for (auto& row : cards) {
+        std::fill(row, row + 45, -1);
+    }
+    cards[0][0] = 16;  // diamond "5"
+    cards[1][0] = 8;   // diamond "10"
+    cards[2][0] = 11;  // diamond "K"
+    cards[3][0] = 2;   // diamond "4": no points
+    for (int p = 0; p < 4; ++p) {
+        pane.cards.SetPlayedCards(p, 1, cards[p]);
+    }
+    // Won by my partner (seat 1): nothing flies.
+    pane.cards.FlyPointCards(1);
+    EXPECT_TRUE(pane.scoreCards.empty());
+    // Won by a defender (seat 0): the three point cards reach the board.
+    pane.sounds.clear();
+    pane.cards.FlyPointCards(0);
+    std::vector<int> got = pane.scoreCards;
+    std::sort(got.begin(), got.end());
+    EXPECT_EQ((std::vector<int>{8, 11, 16}), got);
+    EXPECT_EQ(3, std::count(pane.sounds.begin(), pane.sounds.end(),
+                            std::make_pair(UINT(SOUND_FLY), DWORD(SOUND_MODE_ASYNC))));
+    // Cards the board shows already do not fly again.
+    pane.cards.FlyPointCards(2);
+    EXPECT_EQ(3u, pane.scoreCards.size());
+}
+
+// ---- the card DLL ----
+
+TEST_F(BoardsTest, CardPicturesFromTheHallFolderOfTheMachineIni)
+{
+    std::string machineIni(GetMachineIniPath());
+    char saved[MAX_PATH] = {};
+    ::GetPrivateProfileStringA("SYSTEM", "ExePath", "\x01", saved, MAX_PATH, machineIni.c_str());
+    std::string hall = ScratchFolder("hall");
+    ASSERT_FALSE(hall.empty());
+    ASSERT_TRUE(::CopyFileA((TestProgramDir() + "jncardres.dll").c_str(), (hall + "jncardres.dll").c_str(), FALSE));
+    ASSERT_TRUE(::WritePrivateProfileStringA("SYSTEM", "ExePath", (hall + "GameHall.exe").c_str(), machineIni.c_str()));
+
+    CCardPictures pictures;
+    CCardBoard board;
+    EXPECT_TRUE(board.LoadCardBitmaps(TestSkinEngine()));
+    EXPECT_TRUE(board.Pictures().HasFaces());
+    EXPECT_NE(nullptr, board.Pictures().Mask(CARD_MASK_SIDE));
+    // The DLL was freed again: the folder's copy can go.
+    EXPECT_TRUE(::DeleteFileA((hall + "jncardres.dll").c_str()));
+    // Without it the faces and masks are empty, the skin's backs stay.
+    EXPECT_FALSE(board.LoadCardBitmaps(TestSkinEngine()));
+    EXPECT_FALSE(board.Pictures().HasFaces());
+    EXPECT_EQ(nullptr, board.Pictures().Face(0));
+    EXPECT_NE(nullptr, board.Pictures().SmallBack(3));
+
+    ::WritePrivateProfileStringA("SYSTEM", "ExePath", std::string(saved) == "\x01" ? nullptr : saved,
+                                 machineIni.c_str());
+}
+
+TEST_F(BoardsTest, MissingCardDllDrawsNoFaces)
+{
+    std::string empty = ScratchFolder("nohall");
+    ASSERT_NE(nullptr, TestSkinEngine());
+    ASSERT_TRUE(pane.Open(1024, 768, FALSE, empty));
+    pane.SeatPlayers(kNames);
+    pane.cards.LayoutHands();
+    pane.cards.LayoutPlayed();
+    int hand[45];
+    std::fill(hand, hand + 45, -1);
+    for (int i = 0; i < 5; ++i) {
+        hand[i] = 40 + i;
+    }
+    pane.cards.SetHandCards(3, 5, hand);
+    pane.cards.SetPlayedCards(0, 2, hand);
+    EXPECT_FALSE(pane.cards.Pictures().HasFaces());
+    CTestCanvas canvas(1024, 768, kTableColour);
+    Paint(canvas);
+    CRect hand3(pane.cards.GetHandRect(3).left, pane.cards.GetHandRect(3).top, pane.cards.GetHandRect(3).right,
+                pane.cards.GetHandRect(3).bottom);
+    EXPECT_EQ(hand3.Width() * hand3.Height(), canvas.Count(kTableColour, hand3));
+}
+
+// ---- screenshots ----
+
+TEST_F(BoardsTest, TableScreenshotsWithPlayedCardsAndTheBottom)
+{
+    for (int size = 0; size < 2; ++size) {
+        int w = size == 0 ? 1024 : 800;
+        int h = size == 0 ? 768 : 600;
+        CTestTablePane& p = pane;
+        Open(w, h, size == 1);
+        StartGame();
+        for (int i = 0; i < 60; ++i) {
+            p.SendMessage(WM_TIMER, IDT_DEAL, 0);
+        }
+        Shot(size == 0 ? "draw_table_1024_deal60.png" : "draw_table_800_deal60.png");
+        DealToEnd();
+        Shot(size == 0 ? "draw_table_1024_after_deal.png" : "draw_table_800_after_deal.png");
+        // A trick in play: a card from every seat, and the bottom stacked.
+        int six[6] = {3, 17, 44, 70, 101, 140};
+        p.cards.SetBottomCards(six, 1);
+        p.cards.SetBottomLayout(false);
+        p.cards.ShowBottom(1);
+        int played[4][45];
+        for (auto& row : played) {
+            std::fill(row, row + 45, -1);
+        }
+        played[0][0] = 16;
+        played[0][1] = 29;
+        played[1][0] = 8;
+        played[1][1] = 21;
+        played[2][0] = 11;
+        played[2][1] = 24;
+        played[3][0] = 12;
+        played[3][1] = 25;
+        for (int q = 0; q < 4; ++q) {
+            p.cards.SetPlayedCards(q, 2, played[q]);
+        }
+        p.seats.SetPoints(1, 40);
+        p.seats.SetHeartFivesTaken(1, 2);
+        Shot(size == 0 ? "draw_table_1024_played.png" : "draw_table_800_played.png");
+        p.cards.SetBottomLayout(true);
+        p.cards.ShowBottom(1);
+        Shot(size == 0 ? "draw_table_1024_bottom.png" : "draw_table_800_bottom.png");
+        p.Close();
+    }
+}
+
+}  // namespace
