@@ -122,6 +122,15 @@ void CGameStateCore::AddQuitRequest(int chair)
     }
 }
 
+bool CGameStateCore::AutoHostOnTimeout(bool lookerOn)
+{
+    if (lookerOn || m_snapshot.nStartValue84 == 0) {
+        return false;
+    }
+    ++m_timeoutCount;
+    return true;
+}
+
 BOOL CGameStateCore::IsIdle() const
 {
     return m_snapshot.dwTableFlags == 0;

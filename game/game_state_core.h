@@ -116,6 +116,10 @@ public:
     void AddQuitRequest(int chair);
     int GetTimeoutCount() const { return m_timeoutCount; }
     void RaiseTimeoutCount() { ++m_timeoutCount; }
+    // The own clock ran out: true (and the time-out counted) when the view
+    // is to switch to hosted mode; never for a looker-on or without the
+    // table's host-on-time-out flag.
+    bool AutoHostOnTimeout(bool lookerOn);
 
     // ---- phases ----
     BOOL IsIdle() const;

@@ -355,3 +355,18 @@ TEST(GameState, FilterPlaySuitUsesTheEffectiveSuit)
     EXPECT_EQ(out[2], 157);
     EXPECT_EQ(out[44], -1);
 }
+
+TEST(GameState, AutoHostOnlyForAPlayerAtAHostingTable)
+{
+    CGameStateCore state;
+    EXPECT_FALSE(state.AutoHostOnTimeout(false));
+    state.GetSnapshot().nStartValue84 = 1;
+    EXPECT_FALSE(state.AutoHostOnTimeout(true));
+    EXPECT_EQ(state.GetTimeoutCount(), 0);
+    EXPECT_TRUE(state.AutoHostOnTimeout(false));
+    EXPECT_TRUE(state.AutoHostOnTimeout(false));
+    EXPECT_EQ(state.GetTimeoutCount(), 2);
+    GameStartInfo start = {};
+    state.ApplyGameStart(&start);
+    EXPECT_EQ(state.GetTimeoutCount(), 0);
+}
