@@ -1,5 +1,6 @@
 #include "table_view.h"
 
+#include "game_draw.h"
 #include "game_state.h"
 #include "kobu_app.h"
 #include "kobu_res.h"
@@ -24,6 +25,8 @@ constexpr int kButtonWidth = 76;
 constexpr int kButtonHeight = 30;
 constexpr int kParkedPlayWidth = 71;
 constexpr int kParked = -100;
+// The key colour of the small call-card faces.
+constexpr COLORREF CALL_FACE_KEY = 0xffff00;
 
 }  // namespace
 
@@ -36,7 +39,7 @@ ON_WM_SIZE()     // void OnSize(UINT type, int cx, int cy)
 ON_WM_DESTROY()  // void OnDestroy()
 END_MESSAGE_MAP()
 
-CTableView::CTableView() : CGameTableView(IDD_TABLE_VIEW), m_seatBoard(this) {}
+CTableView::CTableView() : CGameTableView(IDD_TABLE_VIEW), m_seatBoard(this), m_cardBoard(this) {}
 
 CTableView::~CTableView() = default;
 
@@ -72,6 +75,11 @@ CButton* CTableView::GetTableButton(UINT id)
 void CTableView::OnInitialUpdate()
 {
     CGameTableView::OnInitialUpdate();
+    m_cardBoard.SyncContext();
+    m_cardBoard.LayoutDeck();
+    m_cardBoard.ClearBottom();
+    m_cardBoard.LayoutHands();
+    m_cardBoard.LayoutPlayed();
     m_seatBoard.SetOwnChair(GetMyChair());
     m_seatBoard.ClearClock();
     m_buttonFont.CreateFont(-16, 0, 0, 0, FW_BOLD, FALSE, FALSE, 0, GB2312_CHARSET, OUT_STROKE_PRECIS,
@@ -131,6 +139,21 @@ void CTableView::OnDraw(CDC* dc)
             m_seatBoard.PaintOfflineMark(&memory, seat);
         }
     }
+    m_cardBoard.DrawDeck(&memory);
+    const bool resultShowing = m_cardBoard.GetResultShowing() != 0;
+    if (!resultShowing) {
+        m_cardBoard.DrawBottom(&memory);
+    }
+    for (int position = 0; position < SEAT_COUNT; ++position) {
+        m_cardBoard.DrawHand(&memory, position);
+    }
+    for (int position = 0; position < OWN_SEAT; ++position) {
+        m_cardBoard.DrawPlayed(&memory, position);
+    }
+    if (resultShowing) {
+        m_cardBoard.DrawBottom(&memory);
+    }
+    m_cardBoard.DrawPlayed(&memory, OWN_SEAT);
     m_seatBoard.PaintCountdown(&memory);
     if (m_hosted) {
         m_seatBoard.PaintHostedMark(&memory, OWN_SEAT);
@@ -148,7 +171,25 @@ void CTableView::OnDraw(CDC* dc)
     memory.SelectObject(old);
 }
 
-void CTableView::DrawSmallCallFace(CDC* dc, int image, int x, int y, int width, int height) {}
+void CTableView::DrawSmallCallFace(CDC* dc, int image, int x, int y, int width, int height)
+{
+    CCardPictures& pictures = m_cardBoard.Pictures();
+    HBITMAP face = pictures.Face(image);
+    HBITMAP mask = pictures.Mask(CARD_MASK_SMALL);
+    if (!dc || !face || !mask) {
+        return;
+    }
+    CDC faceDc;
+    CDC maskDc;
+    if (!faceDc.CreateCompatibleDC(dc) || !maskDc.CreateCompatibleDC(dc)) {
+        return;
+    }
+    HGDIOBJ oldFace = ::SelectObject(faceDc.GetSafeHdc(), face);
+    HGDIOBJ oldMask = ::SelectObject(maskDc.GetSafeHdc(), mask);
+    BlitTransparentMasked(dc, x, y, width, height, &faceDc, &maskDc, 0, 0, CALL_FACE_KEY);
+    ::SelectObject(maskDc.GetSafeHdc(), oldMask);
+    ::SelectObject(faceDc.GetSafeHdc(), oldFace);
+}
 
 int CTableView::GetClockSeat()
 {
@@ -175,6 +216,7 @@ void CTableView::LoadTableSkin()
     CSkinManager& skin = app->GetGameSkinManager();
     SetBackgroundColour(skin.GetSkinColor("CommColors", "TableColor", DEFAULT_TABLE_COLOUR));
     SetBackgroundBitmap(skin.GetEngine().GetBitmapRes("TableCloth"));
+    m_cardBoard.LoadCardBitmaps(&skin.GetEngine());
     m_seatBoard.LoadMarkBitmaps(&skin.GetEngine());
 }
 
@@ -185,6 +227,7 @@ void CTableView::OnGameStart()
     }
     m_dealAndCall = IsLookerOn() ? FALSE : TRUE;
     m_seatBoard.ResetForGameStart();
+    m_cardBoard.OnGameStart();
     Invalidate(FALSE);
     UpdateWindow();
 }
@@ -212,11 +255,27 @@ void CTableView::ResetTable()
     }
 }
 
-void CTableView::OnTimer(UINT_PTR id) {}
+void CTableView::OnTimer(UINT_PTR id)
+{
+    switch (id) {
+    case IDT_DEAL:
+        m_cardBoard.DealStep();
+        break;
+    case IDT_CALL_TRUMP:
+        // The call window closed: a pass, waited for.
+        KillTableTimer(IDT_CALL_TRUMP);
+        m_cardBoard.CallTimerFired();
+        SendPass();
+        break;
+    default:
+        break;
+    }
+}
 
 void CTableView::OnSize(UINT type, int cx, int cy)
 {
     CGameTableView::OnSize(type, cx, cy);
+    m_cardBoard.SyncContext();
 }
 
 void CTableView::OnDestroy()

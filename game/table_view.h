@@ -6,6 +6,7 @@
 // a game start. Windows only.
 #pragma once
 
+#include "card_board.h"
 #include "game_table_view.h"
 #include "seat_board.h"
 #include "table_host.h"
@@ -52,6 +53,7 @@ public:
     BOOL IsDealAndCall() const { return m_dealAndCall; }
     BOOL GetReadyMark(int seat) const { return seat >= 0 && seat < 4 ? m_readyMarks[seat] : FALSE; }
     CButton* GetTableButton(UINT id);
+    CCardBoard& GetCardBoard() { return m_cardBoard; }
 
     // ---- CTableHost ----
     CWnd* GetTableWnd() override { return GetSafeHwnd() ? this : nullptr; }
@@ -92,6 +94,7 @@ protected:
     CButton m_buttons[TABLE_BUTTON_COUNT];
     CSeatBoard m_seatBoard;
     CFont m_buttonFont;
+    CCardBoard m_cardBoard;
     BOOL m_playLaidOut = FALSE;
     int m_playActive = 0;
     BOOL m_readyMarks[4] = {};

@@ -107,12 +107,32 @@ void CRunKobuApp::Poll()
         }
         break;
     case 2:
-        if (Elapsed() > 2000) {
+        // Half way through the deal.
+        if (table->GetCardBoard().GetCardsDealt() >= 78) {
+            Note("dealing %d", table->GetCardBoard().IsDealing() ? 1 : 0);
             YatSaveWindowShot(frame->m_hWnd, "kobu_run_deal.png");
             Next();
         }
         break;
     case 3:
+        if (!table->GetCardBoard().IsDealing()) {
+            // Every card of the deck went to a hand.
+            CCardBoard& cards = table->GetCardBoard();
+            int dealt = 0;
+            for (int position = 0; position < SEAT_COUNT; ++position) {
+                dealt += cards.CountHandCards(position);
+            }
+            int deck = 0;
+            for (int place = 0; place < DEAL_CARDS; ++place) {
+                const CardSprite* s = cards.GetDeckPlace(place);
+                deck += s && s->Present ? 1 : 0;
+            }
+            Note("deal finished %d cards %d deck %d own hand %d call timer %d", GetGameState().GetDealFinished(), dealt,
+                 deck, cards.CountHandCards(OWN_SEAT), cards.IsCallTimerArmed() ? 1 : 0);
+            Next();
+        }
+        break;
+    case 4:
         if (Elapsed() > kAfterDealMs) {
             YatSaveWindowShot(frame->m_hWnd, "kobu_run_after_deal.png");
             Note("closing");
@@ -120,7 +140,7 @@ void CRunKobuApp::Poll()
             Next();
         }
         break;
-    case 4:
+    case 5:
         // The framework asks whether to leave a running game: yes.
         if (HWND box = YatFindThreadWindow("#32770")) {
             if (::IsWindowVisible(box)) {

@@ -20,6 +20,8 @@ source "$root/framework/tests/frame/hall_run_env.sh"
 clientdir=$(dirname "$client")
 cp "$clientdir/qmSkin.dll" "$work/"
 cp -r "$clientdir/skins" "$work/"
+# The hall's folder (the scratch folder) holds the card pictures.
+cp "$(dirname "$hallexe")/jncardres.dll" "$work/"
 printf '[GAMESET]\r\nSilence=1\r\nRejectKanPaiAsk=07\r\n' >>"$work/kobu.ini"
 
 : >"$work/run.raw"
@@ -27,7 +29,7 @@ YAT_FRAME_OUT="$winwork\\run.raw" "$root/scripts/wine-run.sh" "$work/kobu_hall.e
   --log "$winwork\\hall.log" --port "$port" --timeout-seconds 90 --title "升级 第1桌" >"$work/run.wine" 2>&1
 out() { iconv -f GB18030 -t UTF-8 "$work/run.raw" 2>/dev/null; }
 hall_log() { iconv -f GB18030 -t UTF-8 "$work/hall.log" 2>/dev/null; }
-echo "client:"; out
+echo "client:"; out | grep -v "^sound asked 2000 "
 echo "hall:"; hall_log | tail -4
 echo "server:"; grep -E 'id=(200110|201160|211040|201120) ' "$log" | head -20
 
@@ -40,6 +42,8 @@ out | grep -q "^ready sent 1" ; check $? "the ready request went out"
 grep -q 'in .*id=201160 len=32' "$log" ; check $? "the server got the 32-byte ready request"
 grep -q 'out .*id=211040 ' "$log" ; check $? "the server sent the game start"
 out | grep -q "^game start calling 1" ; check $? "the game start reached the table in the calling phase"
+out | grep -q "^dealing 1" ; check $? "the deal animation ran"
+out | grep -q "^deal finished 1 cards 156 deck 0 own hand 39 call timer 1" ; check $? "the deal ended after 156 cards, 39 in the own hand, the call timer armed"
 out | grep -q "^sound asked 2001 mode 4" ; check $? "a synchronous sound was asked for"
 ! out | grep -q "^sound played" ; check $? "Silence: no sound was played"
 grep -q 'in .*id=201120 ' "$log" ; check $? "closing sent the leave request"
