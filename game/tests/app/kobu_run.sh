@@ -5,12 +5,15 @@
 # skins and kobu.ini ([GAMESET] Silence=1, RejectKanPaiAsk=07). The client
 # enters, sends ready, gets the game start from the server (three automatic
 # chairs) and deals, then closes as a player. Checks what the client, the
-# server and the hall logged, and the options written back.
-#   kobu_run.sh SERVER CLIENT.exe HALL.exe
+# server and the hall logged, and the options written back. Then the
+# program itself (kobu.exe, no test steps) is started by the hall, enters,
+# and ends by itself when the hall goes away.
+#   kobu_run.sh SERVER CLIENT.exe HALL.exe PRODUCT.exe
 set -u
 server=$1
 client=$2
 hallexe=$3
+product=$4
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../../.." && pwd)
 : "${WINEPREFIX:?WINEPREFIX must be set}"
@@ -52,6 +55,25 @@ out | grep -q "^exit silence 1 reject 7" ; check $? "the client ended"
 ini=$(tr -d '\r' <"$work/kobu.ini")
 echo "$ini" | grep -qx "Silence=1" ; check $? "Silence written back as 1"
 echo "$ini" | grep -qx "RejectKanPaiAsk=7" ; check $? "RejectKanPaiAsk 07 written back as 7"
+
+# ---- the program itself ----
+# Its options start missing: it writes them back when it ends.
+mark=$(wc -l <"$log")
+cp "$product" "$work/kobu.exe"
+printf '[SERVER]\r\nKey=%s\r\n[HALL]\r\nKey=0102030405060708090a0b0c0d0e0f10\r\n' "$key" >"$work/kobu.ini"
+"$root/scripts/wine-run.sh" "$work/kobu_hall.exe" --client "$winwork\\kobu.exe" --log "$winwork\\product-hall.log" \
+  --port "$port" --timeout-seconds 60 --then quit --then-delay-ms 4000 >"$work/product.wine" 2>&1
+# The hall is gone: the client ends by itself within its hall check.
+for _ in $(seq 300); do
+  grep -q "^RejectKanPaiAsk=" "$work/kobu.ini" && break
+  sleep 0.1
+done
+product_lines() { sed -n "$((mark + 1)),\$p" "$log"; }
+echo "server (kobu.exe):"; product_lines | grep -E "id=(200110|201120) "
+product_lines | grep -q 'in .*id=200110 ' ; check $? "kobu.exe entered the game"
+ini=$(tr -d '\r' <"$work/kobu.ini")
+echo "$ini" | grep -qx "Silence=0" && echo "$ini" | grep -qx "RejectKanPaiAsk=0" ; check $? "kobu.exe ended once the hall was gone and wrote its missing options as 0"
+! product_lines | grep -q 'in .*id=201120 ' ; check $? "kobu.exe sent no leave request without the hall"
 
 if [ "$failures" = 0 ]; then echo "kobu_run: passed"; else echo "kobu_run: failed"; fi
 exit "$failures"
