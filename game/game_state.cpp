@@ -131,10 +131,9 @@ void CGameState::RedrawInfoPanel()
 
 void CGameState::AutoHostOnTimeout()
 {
-    if (IsLookerOn() || GetAutoHost() == 0) {
+    if (!CGameStateCore::AutoHostOnTimeout(IsLookerOn() != FALSE)) {
         return;
     }
-    RaiseTimeoutCount();
     if (CTableView* table = GetTableView()) {
         table->OnHostOn();
     }

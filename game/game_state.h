@@ -47,6 +47,7 @@ public:
     // The own clock ran out: for a player at a table that hosts on time-out,
     // the table view goes to hosted mode.
     void AutoHostOnTimeout();
+    using CGameStateCore::AutoHostOnTimeout;
 
 protected:
     // A skin bitmap by name (the skin engine's), null without one.

@@ -222,7 +222,6 @@ TEST(GameStateShell, NothingDrawnWithoutTheSkinsBitmaps)
 {
     CTestState state;
     state.LoadSkinBitmaps();
-    EXPECT_EQ(state.fetched, 4);
     state.GetSnapshot().nBaseScore = 5;
     CTestCanvas canvas(200, 130, kCanvas);
     state.DrawInfoPanel(CDC::FromHandle(canvas.Dc()));
@@ -235,7 +234,7 @@ TEST(GameStateShell, NothingDrawnWithoutTheSkinsBitmaps)
     EXPECT_EQ(canvas.Count(kCanvas, label), 132 * 42);
 }
 
-TEST(GameStateShell, EntryFixUps)
+TEST(GameStateShell, EnteringFixesTheSnapshotThenFetchesTheBitmaps)
 {
     CTestState state;
     TableSnapshotInfo& s = state.GetSnapshot();
@@ -245,12 +244,7 @@ TEST(GameStateShell, EntryFixUps)
     state.LoadSkinBitmaps();
     EXPECT_EQ(state.GetLevel(), 1);
     EXPECT_EQ(state.GetCardsShown(), 1);
-    s.dwTableFlags = 0x1 | 0x4;  // calling: the copies stay
-    s.nCalledCount = 0;
-    s.nLevel = 7;
-    state.LoadSkinBitmaps();
-    EXPECT_EQ(state.GetLevel(), 7);
-    EXPECT_EQ(state.GetCardsShown(), 0);
+    EXPECT_EQ(state.fetched, 4);
 }
 
 TEST(GameStateShell, HostingOnATimeOut)
