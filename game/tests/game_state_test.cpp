@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -161,7 +162,8 @@ TEST(GameState, StoreSeatCardsRefusesBadValues)
         int chair;
         int plays;
         int count;
-    } cases[] = {{-1, 1, 1}, {4, 1, 1}, {0, -4, 1}, {0, -100, 1}, {0, 1, -1}, {0, 1, 46}, {0, 1, 1000000}};
+    } cases[] = {{-1, 1, 1},      {4, 1, 1}, {0, -4, 1}, {0, -100, 1}, {0, INT_MAX, 1},
+                 {0, INT_MIN, 1}, {0, 5, 1}, {0, 1, -1}, {0, 1, 46},   {0, 1, 1000000}};
     for (const auto& c : cases) {
         CardsPlayedInfo info = {};
         info.Chair = c.chair;
@@ -172,6 +174,9 @@ TEST(GameState, StoreSeatCardsRefusesBadValues)
         EXPECT_EQ(state.GetPlaysInTrick(), 0);
     }
     // codes outside -1..161 are not kept
+    EXPECT_EQ(CGameStateCore::PlaySlot(-3), 0);
+    EXPECT_EQ(CGameStateCore::PlaySlot(-4), -1);
+    EXPECT_EQ(CGameStateCore::PlaySlot(INT_MIN), -1);
     CardsPlayedInfo info = {};
     info.PlaysInTrick = 1;
     info.Count = 2;
