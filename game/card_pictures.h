@@ -18,6 +18,15 @@ constexpr int CARD_FACE_COUNT = 54;
 // Which mask goes with a picture.
 enum CardMask { CARD_MASK_LARGE, CARD_MASK_SMALL, CARD_MASK_SIDE };
 
+// A card picture ready for the mask method: the picture with black where
+// its mask lets the table through and the mask in colour (both made once
+// when loaded, in the screen's format).
+// Drawn by AND-ing the mask onto the target and OR-ing the picture.
+struct MaskedPicture {
+    HBITMAP Picture;
+    HBITMAP Mask;
+};
+
 class CCardPictures {
 public:
     // The bottom mark is the program's, loaded here.
@@ -41,11 +50,24 @@ public:
     HBITMAP BottomMark() const { return static_cast<HBITMAP>(m_bottomMark.GetSafeHandle()); }
     BOOL HasFaces() const { return m_faceCount == CARD_FACE_COUNT; }
 
+    // The pictures prepared for drawing (null members when missing).
+    MaskedPicture MaskedFace(int index) const;
+    MaskedPicture MaskedSmallBack(int kind) const;
+    MaskedPicture MaskedLargeBack(int kind) const;
+
 private:
+    void PrepareMasked();
+    HBITMAP ColourMask(CardMask mask) const;
+
     CBitmap m_faces[CARD_FACE_COUNT];
     CBitmap m_masks[3];
+    CBitmap m_colourMasks[3];  // the masks as colour bitmaps of the screen
     HBITMAP m_smallBacks[CARD_BACK_KINDS] = {};
     HBITMAP m_largeBacks[CARD_BACK_KINDS] = {};
     CBitmap m_bottomMark;
     int m_faceCount = 0;
+    // Prepared copies: faces, then small backs, then large backs.
+    CBitmap m_maskedFaces[CARD_FACE_COUNT];
+    CBitmap m_maskedSmall[CARD_BACK_KINDS];
+    CBitmap m_maskedLarge[CARD_BACK_KINDS];
 };
