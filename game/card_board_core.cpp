@@ -394,24 +394,21 @@ int CCardBoardCore::CountSelected(int position) const
 
 int CCardBoardCore::GetSelectedCards(int position, int* out) const
 {
-    ClearCardList(out);
-    int count = 0;
-    for (int k = 0; ValidPosition(position) && k < HAND_PLACES; ++k) {
-        const CardSprite& place = m_hands[position][k];
-        if (place.Present && place.Selected) {
-            out[count++] = place.Code;
-        }
-    }
-    return count;
+    return CollectBySelection(position, out, true);
 }
 
 int CCardBoardCore::GetUnselectedCards(int position, int* out) const
+{
+    return CollectBySelection(position, out, false);
+}
+
+int CCardBoardCore::CollectBySelection(int position, int* out, bool selected) const
 {
     ClearCardList(out);
     int count = 0;
     for (int k = 0; ValidPosition(position) && k < HAND_PLACES; ++k) {
         const CardSprite& place = m_hands[position][k];
-        if (place.Present && !place.Selected) {
+        if (place.Present && (place.Selected != 0) == selected) {
             out[count++] = place.Code;
         }
     }

@@ -223,6 +223,7 @@ private:
     CardSprite* Hand(int position);
     const CardSprite* Hand(int position) const;
     void ClearBlock(CardSprite (*block)[HAND_PLACES]);
+    int CollectBySelection(int position, int* out, bool selected) const;
     static void PutCards(CardSprite* places, int start, const int* list);
     bool IsOwn(int position) const { return position == 3; }
 

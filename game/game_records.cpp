@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "game_text.h"
+#include "yat_le.h"
 #include "rule_table.h"
 #include "seat_map.h"
 
@@ -24,9 +25,26 @@ void FillSender(PlayCardsRecord& r, const RequestIdentity& own, const char* mach
 
 int ReadInt(const uint8_t* body, int offset)
 {
-    int32_t value;
-    std::memcpy(&value, body + offset, sizeof(value));
-    return value;
+    return GetLE32s(body + offset);
+}
+
+// A record of a header and Count codes (count at countOffset): FALSE for a
+// body shorter than the header or its cards, or a Count outside 0..45; the
+// codes past Count become -1.
+BOOL ReadCountedCards(const uint8_t* body, int length, int header, int countOffset, void* record, int32_t* cards)
+{
+    if (body == nullptr || length < header) {
+        return FALSE;
+    }
+    const int count = ReadInt(body, countOffset);
+    if (count < 0 || count > HAND_LIST_LEN || length < header + 4 * count) {
+        return FALSE;
+    }
+    std::memcpy(record, body, header + 4 * count);
+    for (int i = count; i < HAND_LIST_LEN; ++i) {
+        cards[i] = NO_CARD;
+    }
+    return TRUE;
 }
 
 PlayReply EmptyPlayReply()
@@ -214,16 +232,21 @@ bool LookerOnMaySend(int id)
 BOOL ReadCardsPlayed(const uint8_t* body, int length, CardsPlayedInfo& info)
 {
     std::memset(&info, 0, sizeof(info));
-    if (body == nullptr || length < CARDS_PLAYED_HEADER) {
+    return ReadCountedCards(body, length, CARDS_PLAYED_HEADER, offsetof(CardsPlayedInfo, Count), &info, info.Cards);
+}
+
+BOOL ReadNotifyRecord(const uint8_t* body, int length, void* record, int size)
+{
+    std::memset(record, 0, size);
+    if (body == nullptr || length < size) {
         return FALSE;
     }
-    const int count = ReadInt(body, offsetof(CardsPlayedInfo, Count));
-    if (count < 0 || count > HAND_LIST_LEN || length < CARDS_PLAYED_HEADER + 4 * count) {
-        return FALSE;
-    }
-    std::memcpy(&info, body, CARDS_PLAYED_HEADER + 4 * count);
-    for (int i = count; i < HAND_LIST_LEN; ++i) {
-        info.Cards[i] = NO_CARD;
-    }
+    std::memcpy(record, body, size);
     return TRUE;
+}
+
+BOOL ReadLookCards(const uint8_t* body, int length, LookCardsInfo& info)
+{
+    std::memset(&info, 0, sizeof(info));
+    return ReadCountedCards(body, length, LOOK_CARDS_HEADER, offsetof(LookCardsInfo, Count), &info, info.Cards);
 }

@@ -141,6 +141,21 @@ constexpr int CORRECTED_HEADER = 20;
 // that its length holds, each a card 0..161; one without any is Failed.
 PlayReply ReadPlayReply(int code, const uint8_t* body, int length);
 
+// Corrected plays sent again in one turn before the table is fetched anew.
+constexpr int PLAY_CORRECTIONS_MAX = 3;
+class CPlayCorrections {
+public:
+    // A new turn of the own chair.
+    void Reset() { m_count = 0; }
+    // One more correction came: true while the corrected play may be sent,
+    // false once the limit is passed (fetch the table instead).
+    bool Note() { return ++m_count <= PLAY_CORRECTIONS_MAX; }
+    int Count() const { return m_count; }
+
+private:
+    int m_count = 0;
+};
+
 // The table-data reply: TRUE for RC_OK with a body of at least 2960 bytes,
 // whose first 2960 are copied to snapshot; nothing is written otherwise.
 BOOL ReadSnapshotReply(int code, const uint8_t* body, int length, uint8_t* snapshot);
@@ -179,3 +194,91 @@ static_assert(offsetof(CardsPlayedInfo, TrickComplete) == 12 && offsetof(CardsPl
 // FALSE for a body shorter than its header or its Count cards, or a Count
 // outside 0..45; the cards past Count are -1.
 BOOL ReadCardsPlayed(const uint8_t* body, int length, CardsPlayedInfo& info);
+
+// The trick's winner and every chair's captured points (20 bytes).
+struct TrickWonInfo {
+    int32_t Winner;
+    int32_t Points[4];
+};
+static_assert(sizeof(TrickWonInfo) == 20, "TrickWonInfo layout");
+
+// The call that now stands (32 bytes).
+struct CallStateInfo {
+    int32_t Reserved0;
+    int32_t Caller;
+    int32_t CallCard;
+    int32_t Reserved12[2];
+    int32_t Shown;
+    int32_t Reserved24;
+    int32_t RestartClock;
+};
+static_assert(sizeof(CallStateInfo) == 32 && offsetof(CallStateInfo, Shown) == 20 &&
+                  offsetof(CallStateInfo, RestartClock) == 28,
+              "CallStateInfo layout");
+
+// The trump decided (48 bytes).
+struct TrumpDecidedInfo {
+    int32_t Banker;
+    int32_t Caller;
+    int32_t CallCard;
+    int32_t TrumpSuit;
+    int32_t Reserved16;
+    int32_t Shown;
+    int32_t Bottom[6];
+};
+static_assert(sizeof(TrumpDecidedInfo) == 48 && offsetof(TrumpDecidedInfo, Shown) == 20 &&
+                  offsetof(TrumpDecidedInfo, Bottom) == 24,
+              "TrumpDecidedInfo layout");
+
+// The bottom buried (28 bytes).
+struct BottomCardsInfo {
+    int32_t Reserved0;
+    int32_t Bottom[6];
+};
+static_assert(sizeof(BottomCardsInfo) == 28, "BottomCardsInfo layout");
+
+// Every chair's connection (20 bytes).
+struct OfflineStateInfo {
+    int32_t NoCountdown;
+    int32_t Offline[4];
+};
+static_assert(sizeof(OfflineStateInfo) == 20, "OfflineStateInfo layout");
+
+// The red-five counters by chair (72 bytes).
+struct SeatCountersInfo {
+    int32_t Reserved0;
+    int32_t HeartFivesTaken[4];
+    int32_t DiamondFivesTaken[4];
+    int32_t HeartFivesLost[4];
+    int32_t DiamondFivesLost[4];
+    int32_t RedFiveSeen;
+};
+static_assert(sizeof(SeatCountersInfo) == 72 && offsetof(SeatCountersInfo, DiamondFivesLost) == 52 &&
+                  offsetof(SeatCountersInfo, RedFiveSeen) == 68,
+              "SeatCountersInfo layout");
+
+// The chair whose clock the server restarts (4 bytes).
+struct TurnInfo {
+    int32_t Chair;
+};
+
+// A watched player's hand: 12 bytes and Count codes.
+struct LookCardsInfo {
+    int32_t Reserved0;
+    int32_t Chair;
+    int32_t Count;
+    int32_t Cards[HAND_LIST_LEN];
+};
+constexpr int LOOK_CARDS_HEADER = 12;
+static_assert(offsetof(LookCardsInfo, Cards) == LOOK_CARDS_HEADER, "LookCardsInfo layout");
+
+// A fixed record from a notification body: FALSE (record zeroed) for a body
+// shorter than the record; a longer one gives its first bytes.
+BOOL ReadNotifyRecord(const uint8_t* body, int length, void* record, int size);
+template <typename Record> BOOL ReadNotifyRecord(const uint8_t* body, int length, Record& record)
+{
+    return ReadNotifyRecord(body, length, &record, static_cast<int>(sizeof(Record)));
+}
+// FALSE for a body shorter than its header or its Count cards, or a Count
+// outside 0..45; the cards past Count are -1.
+BOOL ReadLookCards(const uint8_t* body, int length, LookCardsInfo& info);

@@ -122,6 +122,15 @@ void CGameStateCore::AddQuitRequest(int chair)
     }
 }
 
+bool CGameStateCore::AutoHostOnTimeout(bool lookerOn)
+{
+    if (lookerOn || m_snapshot.nStartValue84 == 0) {
+        return false;
+    }
+    ++m_timeoutCount;
+    return true;
+}
+
 BOOL CGameStateCore::IsIdle() const
 {
     return m_snapshot.dwTableFlags == 0;
@@ -200,13 +209,14 @@ void CGameStateCore::ApplyGameStart(const GameStartInfo* start)
 int CGameStateCore::PlaySlot(int playsInTrick)
 {
     // C++ keeps the dividend's sign, as the slot formula does.
-    const int slot = (playsInTrick + 3) % 4;
-    return (slot >= 0 && slot < 4) ? slot : -1;
+    const long long slot = (static_cast<long long>(playsInTrick) + 3) % 4;
+    return (slot >= 0 && slot < 4) ? static_cast<int>(slot) : -1;
 }
 
 BOOL CGameStateCore::StoreSeatCards(const CardsPlayedInfo* info)
 {
-    const int slot = PlaySlot(info->PlaysInTrick);
+    // A trick holds four plays at most.
+    const int slot = (info->PlaysInTrick >= 0 && info->PlaysInTrick <= 4) ? PlaySlot(info->PlaysInTrick) : -1;
     if (slot < 0 || !IsValidChair(info->Chair) || info->Count < 0 || info->Count > HAND_LIST_LEN) {
         return FALSE;
     }

@@ -116,6 +116,10 @@ public:
     void AddQuitRequest(int chair);
     int GetTimeoutCount() const { return m_timeoutCount; }
     void RaiseTimeoutCount() { ++m_timeoutCount; }
+    // The own clock ran out: true (and the time-out counted) when the view
+    // is to switch to hosted mode; never for a looker-on or without the
+    // table's host-on-time-out flag.
+    bool AutoHostOnTimeout(bool lookerOn);
 
     // ---- phases ----
     BOOL IsIdle() const;
@@ -136,7 +140,7 @@ public:
     // ---- copies from notifications ----
     void ApplyGameStart(const GameStartInfo* start);
     // FALSE (nothing stored) for a chair outside 0..3, a count outside 0..45
-    // or a play number that gives no slot.
+    // or a play number outside 0..4.
     BOOL StoreSeatCards(const CardsPlayedInfo* info);
     // The slot of a play in the trick, (plays + 3) mod 4 with the dividend's
     // sign: -1 when that gives no slot 0..3.

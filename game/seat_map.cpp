@@ -41,6 +41,9 @@ int PreviousChair(int chair)
 
 int MakeCardCode(int suit, int rank)
 {
+    if (suit < 0 || suit > SUIT_JOKER || rank < 0 || rank > RANK_A) {
+        return NO_CARD;
+    }
     return suit * CARDS_PER_SUIT_BLOCK + rank - 1;
 }
 

@@ -27,7 +27,8 @@ int SeatToChair(int seat, int ownChair);
 bool GetSideSeats(int seat, int& first, int& second);
 // The chair that plays before this one, -1 outside 0..3.
 int PreviousChair(int chair);
-// suit * 39 + rank - 1: the lowest copy of a card.
+// suit * 39 + rank - 1: the lowest copy of a card; -1 for a suit outside
+// 0..4 or a rank outside 0..13 (a joker suit may give a code past 161).
 int MakeCardCode(int suit, int rank);
 // Fills a 45-entry card list with -1.
 void ClearCardList(int* list);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -161,7 +162,8 @@ TEST(GameState, StoreSeatCardsRefusesBadValues)
         int chair;
         int plays;
         int count;
-    } cases[] = {{-1, 1, 1}, {4, 1, 1}, {0, -4, 1}, {0, -100, 1}, {0, 1, -1}, {0, 1, 46}, {0, 1, 1000000}};
+    } cases[] = {{-1, 1, 1},      {4, 1, 1}, {0, -4, 1}, {0, -100, 1}, {0, INT_MAX, 1},
+                 {0, INT_MIN, 1}, {0, 5, 1}, {0, 1, -1}, {0, 1, 46},   {0, 1, 1000000}};
     for (const auto& c : cases) {
         CardsPlayedInfo info = {};
         info.Chair = c.chair;
@@ -172,6 +174,9 @@ TEST(GameState, StoreSeatCardsRefusesBadValues)
         EXPECT_EQ(state.GetPlaysInTrick(), 0);
     }
     // codes outside -1..161 are not kept
+    EXPECT_EQ(CGameStateCore::PlaySlot(-3), 0);
+    EXPECT_EQ(CGameStateCore::PlaySlot(-4), -1);
+    EXPECT_EQ(CGameStateCore::PlaySlot(INT_MIN), -1);
     CardsPlayedInfo info = {};
     info.PlaysInTrick = 1;
     info.Count = 2;
@@ -354,4 +359,19 @@ TEST(GameState, FilterPlaySuitUsesTheEffectiveSuit)
     EXPECT_EQ(out[1], 119);
     EXPECT_EQ(out[2], 157);
     EXPECT_EQ(out[44], -1);
+}
+
+TEST(GameState, AutoHostOnlyForAPlayerAtAHostingTable)
+{
+    CGameStateCore state;
+    EXPECT_FALSE(state.AutoHostOnTimeout(false));
+    state.GetSnapshot().nStartValue84 = 1;
+    EXPECT_FALSE(state.AutoHostOnTimeout(true));
+    EXPECT_EQ(state.GetTimeoutCount(), 0);
+    EXPECT_TRUE(state.AutoHostOnTimeout(false));
+    EXPECT_TRUE(state.AutoHostOnTimeout(false));
+    EXPECT_EQ(state.GetTimeoutCount(), 2);
+    GameStartInfo start = {};
+    state.ApplyGameStart(&start);
+    EXPECT_EQ(state.GetTimeoutCount(), 0);
 }

@@ -281,3 +281,88 @@ TEST(GameRecords, CardsPlayedReader)
     std::memcpy(big.data() + 80, &negative, 4);
     EXPECT_FALSE(ReadCardsPlayed(big.data(), static_cast<int>(big.size()), info));
 }
+
+TEST(GameRecords, CorrectionsAreBoundedPerTurn)
+{
+    CPlayCorrections corrections;
+    EXPECT_TRUE(corrections.Note());
+    EXPECT_TRUE(corrections.Note());
+    EXPECT_TRUE(corrections.Note());
+    EXPECT_FALSE(corrections.Note());
+    EXPECT_FALSE(corrections.Note());
+    corrections.Reset();
+    EXPECT_TRUE(corrections.Note());
+}
+
+TEST(GameRecords, NotificationRecordsRefuseShortBodies)
+{
+    const auto body = Ints({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19});
+    const int full = static_cast<int>(body.size());
+    const struct {
+        const char* name;
+        int size;
+        BOOL (*read)(const uint8_t*, int);
+    } cases[] = {
+        {"trick won", 20,
+         [](const uint8_t* b, int n) {
+             TrickWonInfo r;
+             return ReadNotifyRecord(b, n, r);
+         }},
+        {"call state", 32,
+         [](const uint8_t* b, int n) {
+             CallStateInfo r;
+             return ReadNotifyRecord(b, n, r);
+         }},
+        {"trump decided", 48,
+         [](const uint8_t* b, int n) {
+             TrumpDecidedInfo r;
+             return ReadNotifyRecord(b, n, r);
+         }},
+        {"bottom", 28,
+         [](const uint8_t* b, int n) {
+             BottomCardsInfo r;
+             return ReadNotifyRecord(b, n, r);
+         }},
+        {"offline", 20,
+         [](const uint8_t* b, int n) {
+             OfflineStateInfo r;
+             return ReadNotifyRecord(b, n, r);
+         }},
+        {"turn", 4,
+         [](const uint8_t* b, int n) {
+             TurnInfo r;
+             return ReadNotifyRecord(b, n, r);
+         }},
+    };
+    for (const auto& c : cases) {
+        EXPECT_FALSE(c.read(body.data(), c.size - 1)) << c.name;
+        EXPECT_FALSE(c.read(nullptr, c.size)) << c.name;
+        EXPECT_TRUE(c.read(body.data(), c.size)) << c.name;
+        EXPECT_TRUE(c.read(body.data(), full)) << c.name;
+    }
+    TrumpDecidedInfo decided;
+    ASSERT_TRUE(ReadNotifyRecord(body.data(), full, decided));
+    EXPECT_EQ(decided.Shown, 6);
+    EXPECT_EQ(decided.Bottom[5], 12);
+    SeatCountersInfo counters;
+    EXPECT_FALSE(ReadNotifyRecord(body.data(), 71, counters));
+    EXPECT_EQ(counters.RedFiveSeen, 0);
+    ASSERT_TRUE(ReadNotifyRecord(body.data(), full, counters));
+    EXPECT_EQ(counters.HeartFivesTaken[0], 2);
+    EXPECT_EQ(counters.RedFiveSeen, 18);
+}
+
+TEST(GameRecords, LookCardsReader)
+{
+    std::vector<uint8_t> body = Ints({0, 3, 2, 40, 41, 99});
+    LookCardsInfo info;
+    ASSERT_TRUE(ReadLookCards(body.data(), 20, info));
+    EXPECT_EQ(info.Chair, 3);
+    EXPECT_EQ(info.Cards[1], 41);
+    EXPECT_EQ(info.Cards[2], -1);
+    EXPECT_FALSE(ReadLookCards(body.data(), 19, info));
+    EXPECT_FALSE(ReadLookCards(body.data(), 11, info));
+    const int tooMany = 46;
+    std::memcpy(body.data() + 8, &tooMany, 4);
+    EXPECT_FALSE(ReadLookCards(body.data(), static_cast<int>(body.size()), info));
+}

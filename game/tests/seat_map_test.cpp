@@ -60,6 +60,10 @@ TEST(SeatMap, CardCodesAndEmptyLists)
     EXPECT_EQ(MakeCardCode(SUIT_HEARTS, RANK_5), 81);
     EXPECT_EQ(MakeCardCode(SUIT_DIAMONDS, RANK_2), 0);
     EXPECT_EQ(MakeCardCode(SUIT_SPADES, RANK_A), 129);
+    EXPECT_EQ(MakeCardCode(SUIT_DIAMONDS, 0), -1);
+    EXPECT_EQ(MakeCardCode(5, 1), -1);
+    EXPECT_EQ(MakeCardCode(-1, 1), -1);
+    EXPECT_EQ(MakeCardCode(0x7fffffff, 0x7fffffff), -1);
     int list[HAND_LIST_LEN + 1];
     for (int& v : list) {
         v = 7;

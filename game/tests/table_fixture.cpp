@@ -4,18 +4,13 @@
 #include <climits>
 #include <cstring>
 
+#include "yat_le.h"
+
 namespace {
 
 void PutInt(unsigned char* record, int offset, int value)
 {
-    std::memcpy(record + offset, &value, sizeof(value));
-}
-
-int GetInt(const unsigned char* record, int offset)
-{
-    int value;
-    std::memcpy(&value, record + offset, sizeof(value));
-    return value;
+    PutLE32(record + offset, static_cast<uint32_t>(value));
 }
 
 class CFixturePlayer : public CRulePlayer {};
@@ -88,7 +83,7 @@ bool CTableFixture::PlayOne()
     }
     int cards[PLAY_LIST_LEN];
     std::memcpy(cards, req + 104, sizeof(cards));
-    const int count = GetInt(req, 100);
+    const int count = GetLE32s(req + 100);
     int out[PLAY_LIST_LEN];
     if (t.CheckPlay(chair, cards, count, 0, out) != 1) {
         return false;
