@@ -1,6 +1,7 @@
 #include "card_pictures.h"
 
 #include "cardres/card_ids.h"
+#include "kobu_res.h"
 
 #include "skin/skin_engine.h"
 

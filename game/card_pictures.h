@@ -9,8 +9,8 @@
 
 class CSkinEngineBinding;
 
-// The program's bitmap that marks cards of my hand taken from the bottom.
-constexpr UINT IDB_BOTTOM_MARK = 268;
+// The program's bitmap that marks cards of my hand taken from the bottom
+// (IDB_BOTTOM_MARK) is 10 x 10.
 constexpr int BOTTOM_MARK_SIZE = 10;
 constexpr int CARD_BACK_KINDS = 4;
 constexpr int CARD_FACE_COUNT = 54;
