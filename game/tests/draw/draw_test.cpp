@@ -248,6 +248,39 @@ TEST_F(BoardsTest, ClockShowsTwoDigitGlyphs)
     EXPECT_EQ(clock.Width() * clock.Height(), hidden.Count(kTableColour, clock));
 }
 
+TEST_F(BoardsTest, GameStartAndSnapshotStartTheViewsClockAndBottomWait)
+{
+    Open();
+    pane.myChair = 2;
+    struct Case {
+        int game;
+        int levelChange;
+        int tableClocks;
+    } cases[] = {{1, 0, 0}, {2, 0, 1}, {2, 1, 0}, {5, 0, 1}};
+    for (const Case& c : cases) {
+        pane.tableClocks = 0;
+        GameStartInfo start = MakeStart(2);
+        start.nGameNumber = c.game;
+        start.nBanker = 3;  // own chair 2: chair 3 is seat 0
+        pane.state.ApplyGameStart(&start);
+        pane.state.GetSnapshot().nClientLevelChange = c.levelChange;
+        pane.seats.ResetForGameStart();
+        EXPECT_EQ(c.tableClocks, pane.tableClocks) << c.game << " " << c.levelChange;
+        EXPECT_EQ(c.tableClocks, pane.seats.GetPanel(0)->Banker) << c.game;
+        EXPECT_EQ(c.tableClocks ? 0 : -1, pane.seats.GetClockSeat()) << c.game;
+    }
+    // A snapshot in the bottom phase with another banker switches the
+    // bottom-wait picture on; with me as banker not.
+    pane.state.MarkTrumpDecided();
+    pane.state.SetBanker(3);
+    pane.seats.LoadFromGameState();
+    EXPECT_TRUE(pane.bottomWait);
+    pane.bottomWait = FALSE;
+    pane.state.SetBanker(2);
+    pane.seats.LoadFromGameState();
+    EXPECT_FALSE(pane.bottomWait);
+}
+
 // ---- the card board ----
 
 TEST_F(BoardsTest, MyFaceAndSideBacksComeFromTheirPictures)
