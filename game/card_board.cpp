@@ -30,39 +30,24 @@ bool Meets(const RECT& a, const RECT& b)
 }
 
 // Card pictures drawn into one DC by the mask method: the mask AND-ed onto
-// the target (white keeps it), then the prepared picture OR-ed on. The
-// source DCs are made once; cards outside the DC's clip box are skipped.
+// the target (white keeps it), then the prepared picture OR-ed on, both from
+// the pictures' atlases. Cards outside the DC's clip box are skipped.
 class CCardPainter {
 public:
-    CCardPainter(CDC* dc, const CCardPictures& pictures) : m_dc(dc), m_pictures(pictures)
+    CCardPainter(CDC* dc, CCardPictures& pictures)
+        : m_dc(dc), m_pictures(pictures), m_atlas(pictures.AtlasDc()), m_masks(pictures.MaskAtlasDc())
     {
-        if (!dc || !dc->GetSafeHdc() || ::GetClipBox(dc->GetSafeHdc(), &m_clip) == ERROR) {
-            return;
-        }
-        m_ready = m_picture.CreateCompatibleDC(dc) && m_mask.CreateCompatibleDC(dc);
+        m_ready = dc && dc->GetSafeHdc() && m_atlas && m_masks && ::GetClipBox(dc->GetSafeHdc(), &m_clip) != ERROR;
     }
-    ~CCardPainter()
-    {
-        if (m_oldPictureBitmap) {
-            m_picture.SelectObject(m_oldPictureBitmap);
-        }
-        if (m_oldMaskBitmap) {
-            m_mask.SelectObject(m_oldMaskBitmap);
-        }
-    }
-    CCardPainter(const CCardPainter&) = delete;
-    CCardPainter& operator=(const CCardPainter&) = delete;
 
     void Draw(const MaskedPicture& picture, int x, int y, int w, int h)
     {
         RECT r = {x, y, x + w, y + h};
-        if (!m_ready || !picture.Picture || !picture.Mask || !Meets(r, m_clip)) {
+        if (!m_ready || !picture.Ready || !Meets(r, m_clip)) {
             return;
         }
-        Select(m_picture, picture.Picture, m_pictureBitmap, m_oldPictureBitmap);
-        Select(m_mask, picture.Mask, m_maskBitmap, m_oldMaskBitmap);
-        m_dc->BitBlt(x, y, w, h, &m_mask, 0, 0, SRCAND);
-        m_dc->BitBlt(x, y, w, h, &m_picture, 0, 0, SRCPAINT);
+        m_dc->BitBlt(x, y, w, h, m_masks, picture.X, picture.Y, SRCAND);
+        m_dc->BitBlt(x, y, w, h, m_atlas, picture.X, picture.Y, SRCPAINT);
     }
 
     void Face(int code, int x, int y)
@@ -71,27 +56,10 @@ public:
     }
 
 private:
-    // Selecting costs more than a small blit: only when the picture changes.
-    static void Select(CDC& dc, HBITMAP bitmap, HBITMAP& current, HGDIOBJ& first)
-    {
-        if (bitmap == current) {
-            return;
-        }
-        HGDIOBJ old = dc.SelectObject(bitmap);
-        current = bitmap;
-        if (!first) {
-            first = old;
-        }
-    }
-
     CDC* m_dc;
-    const CCardPictures& m_pictures;
-    CDC m_picture;
-    CDC m_mask;
-    HGDIOBJ m_oldPictureBitmap = nullptr;
-    HGDIOBJ m_oldMaskBitmap = nullptr;
-    HBITMAP m_pictureBitmap = nullptr;
-    HBITMAP m_maskBitmap = nullptr;
+    CCardPictures& m_pictures;
+    CDC* m_atlas;
+    CDC* m_masks;
     RECT m_clip = {0, 0, 0, 0};
     bool m_ready = false;
 };
