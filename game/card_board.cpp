@@ -15,8 +15,6 @@
 
 namespace {
 
-// Key colour of the faces outside their corners (red 0, green and blue 255).
-constexpr COLORREF kCardKey = RGB(0, 255, 255);
 constexpr int kBackKind = 3;
 constexpr UINT kNoButton = 0;
 
@@ -31,64 +29,37 @@ bool Meets(const RECT& a, const RECT& b)
     return ::IntersectRect(&out, &a, &b) != FALSE;
 }
 
-// Masked card blits into one DC, with the picture and mask DCs made once;
-// cards outside the DC's clip box are skipped.
+// Card pictures drawn into one DC by the mask method: the mask AND-ed onto
+// the target (white keeps it), then the prepared picture OR-ed on, both from
+// the pictures' atlases. Cards outside the DC's clip box are skipped.
 class CCardPainter {
 public:
-    CCardPainter(CDC* dc, const CCardPictures& pictures) : m_dc(dc), m_pictures(pictures)
+    CCardPainter(CDC* dc, CCardPictures& pictures)
+        : m_dc(dc), m_pictures(pictures), m_atlas(pictures.AtlasDc()), m_masks(pictures.MaskAtlasDc())
     {
-        if (!dc || !dc->GetSafeHdc()) {
-            return;
-        }
-        if (::GetClipBox(dc->GetSafeHdc(), &m_clip) == ERROR) {
-            return;
-        }
-        m_ready = m_picture.CreateCompatibleDC(dc) && m_mask.CreateCompatibleDC(dc);
+        m_ready = dc && dc->GetSafeHdc() && m_atlas && m_masks && ::GetClipBox(dc->GetSafeHdc(), &m_clip) != ERROR;
     }
-    ~CCardPainter()
-    {
-        if (m_oldPictureBitmap) {
-            m_picture.SelectObject(m_oldPictureBitmap);
-        }
-        if (m_oldMaskBitmap) {
-            m_mask.SelectObject(m_oldMaskBitmap);
-        }
-    }
-    CCardPainter(const CCardPainter&) = delete;
-    CCardPainter& operator=(const CCardPainter&) = delete;
 
-    bool Visible(const RECT& r) const { return m_ready && Meets(r, m_clip); }
-
-    void Draw(HBITMAP picture, CardMask mask, int x, int y, int w, int h)
+    void Draw(const MaskedPicture& picture, int x, int y, int w, int h)
     {
         RECT r = {x, y, x + w, y + h};
-        HBITMAP maskBitmap = m_pictures.Mask(mask);
-        if (!picture || !maskBitmap || !Visible(r)) {
+        if (!m_ready || !picture.Ready || !Meets(r, m_clip)) {
             return;
         }
-        HGDIOBJ old = m_picture.SelectObject(picture);
-        if (!m_oldPictureBitmap) {
-            m_oldPictureBitmap = old;
-        }
-        old = m_mask.SelectObject(maskBitmap);
-        if (!m_oldMaskBitmap) {
-            m_oldMaskBitmap = old;
-        }
-        BlitTransparentMasked(m_dc, x, y, w, h, &m_picture, &m_mask, 0, 0, kCardKey);
+        m_dc->BitBlt(x, y, w, h, m_masks, picture.X, picture.Y, SRCAND);
+        m_dc->BitBlt(x, y, w, h, m_atlas, picture.X, picture.Y, SRCPAINT);
     }
 
     void Face(int code, int x, int y)
     {
-        Draw(m_pictures.Face(GetCardImageIndex(code)), CARD_MASK_LARGE, x, y, LARGE_CARD_W, LARGE_CARD_H);
+        Draw(m_pictures.MaskedFace(GetCardImageIndex(code)), x, y, LARGE_CARD_W, LARGE_CARD_H);
     }
 
 private:
     CDC* m_dc;
-    const CCardPictures& m_pictures;
-    CDC m_picture;
-    CDC m_mask;
-    HGDIOBJ m_oldPictureBitmap = nullptr;
-    HGDIOBJ m_oldMaskBitmap = nullptr;
+    CCardPictures& m_pictures;
+    CDC* m_atlas;
+    CDC* m_masks;
     RECT m_clip = {0, 0, 0, 0};
     bool m_ready = false;
 };
@@ -146,14 +117,14 @@ void CCardBoard::DrawHand(CDC* dc, int position)
         int y = area.top + s->Y;
         if (position == 0 || position == 2) {
             if (!s->FaceUp) {
-                painter.Draw(m_pictures.SmallBack(position), CARD_MASK_SIDE, x, y, SMALL_CARD_H, SMALL_CARD_W);
+                painter.Draw(m_pictures.MaskedSmallBack(position), x, y, SMALL_CARD_H, SMALL_CARD_W);
             }
         } else if (position == 1) {
             if (!s->FaceUp) {
-                painter.Draw(m_pictures.SmallBack(position), CARD_MASK_SMALL, x, y, SMALL_CARD_W, SMALL_CARD_H);
+                painter.Draw(m_pictures.MaskedSmallBack(position), x, y, SMALL_CARD_W, SMALL_CARD_H);
             }
         } else if (!s->FaceUp) {
-            painter.Draw(m_pictures.LargeBack(kBackKind), CARD_MASK_LARGE, x, y, LARGE_CARD_W, LARGE_CARD_H);
+            painter.Draw(m_pictures.MaskedLargeBack(kBackKind), x, y, LARGE_CARD_W, LARGE_CARD_H);
         } else {
             painter.Face(s->Code, x, y);
             if (bottomPhase && IsBottomCode(m_host->GetGameState(), s->Code)) {
@@ -198,9 +169,9 @@ void CCardBoard::DrawBottom(CDC* dc)
         int x = area.left + s->X;
         int y = area.top + s->Y;
         if (!s->FaceUp && !s->Large) {
-            painter.Draw(m_pictures.SmallBack(kBackKind), CARD_MASK_SMALL, x, y, SMALL_CARD_W, SMALL_CARD_H);
+            painter.Draw(m_pictures.MaskedSmallBack(kBackKind), x, y, SMALL_CARD_W, SMALL_CARD_H);
         } else if (!s->FaceUp) {
-            painter.Draw(m_pictures.LargeBack(kBackKind), CARD_MASK_LARGE, x, y, LARGE_CARD_W, LARGE_CARD_H);
+            painter.Draw(m_pictures.MaskedLargeBack(kBackKind), x, y, LARGE_CARD_W, LARGE_CARD_H);
         } else if (s->Large) {
             painter.Face(s->Code, x, y);
         }
@@ -215,8 +186,8 @@ void CCardBoard::DrawDeck(CDC* dc)
     for (int k = DECK_PLACES - 1; k >= 0; --k) {
         const CardSprite* s = GetDeckPlace(k);
         if (s && s->Present) {
-            painter.Draw(m_pictures.SmallBack(kBackKind), CARD_MASK_SMALL, area.left + s->X, area.top + s->Y,
-                         SMALL_CARD_W, SMALL_CARD_H);
+            painter.Draw(m_pictures.MaskedSmallBack(kBackKind), area.left + s->X, area.top + s->Y, SMALL_CARD_W,
+                         SMALL_CARD_H);
         }
     }
 }
@@ -422,10 +393,10 @@ void CCardBoard::DrawDealtCard(int position, int place)
     CCardPainter painter(&dc, m_pictures);
     BoardRect area = GetHandRect(position);
     if (position == 1) {
-        painter.Draw(m_pictures.SmallBack(position), CARD_MASK_SMALL, area.left + s->X, area.top + s->Y, SMALL_CARD_W,
+        painter.Draw(m_pictures.MaskedSmallBack(position), area.left + s->X, area.top + s->Y, SMALL_CARD_W,
                      SMALL_CARD_H);
     } else {
-        painter.Draw(m_pictures.SmallBack(position), CARD_MASK_SIDE, area.left + s->X, area.top + s->Y, SMALL_CARD_H,
+        painter.Draw(m_pictures.MaskedSmallBack(position), area.left + s->X, area.top + s->Y, SMALL_CARD_H,
                      SMALL_CARD_W);
     }
 }

@@ -64,7 +64,7 @@ void CSeatBoard::LoadSeatPlayers()
     if (!m_host) {
         return;
     }
-    SetOwnChair(m_host->GetMyChair());
+    SyncOwnChair();
     SeatPlayer players[CHAIR_COUNT];
     int count = 0;
     for (int chair = 0; chair < CHAIR_COUNT; ++chair) {
@@ -82,8 +82,16 @@ void CSeatBoard::LoadSeatPlayers()
     CSeatBoardCore::LoadSeatPlayers(players, count);
 }
 
+void CSeatBoard::SyncOwnChair()
+{
+    if (m_host) {
+        SetOwnChair(m_host->GetMyChair());
+    }
+}
+
 void CSeatBoard::MarkReady(int chair)
 {
+    SyncOwnChair();
     int seat = CSeatBoardCore::MarkReady(chair);
     if (!IsValidSeat(seat)) {
         return;
@@ -103,6 +111,7 @@ void CSeatBoard::ResetForGameStart()
     if (!m_host) {
         return;
     }
+    SyncOwnChair();
     SeatStartActions actions = CSeatBoardCore::ResetForGameStart(m_host->GetGameState());
     if (actions.StartViewClock) {
         m_host->StartTableClock();
@@ -114,6 +123,7 @@ void CSeatBoard::LoadFromGameState()
     if (!m_host) {
         return;
     }
+    SyncOwnChair();
     SeatLoadActions actions = CSeatBoardCore::LoadFromGameState(m_host->GetGameState());
     if (actions.ShowBottomWait) {
         m_host->SetBottomWait(TRUE);

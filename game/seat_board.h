@@ -74,6 +74,8 @@ public:
     void ShowBottomWait();
 
 private:
+    // The core's own chair from the host (a looker-on's watched chair).
+    void SyncOwnChair();
     bool IsBottomPhase() const;
     CRect PlayedArea(int seat) const;
     void ShowRect(const CRect& rect, void (CSeatBoard::*paint)(CDC*, int), int seat);

@@ -248,6 +248,39 @@ TEST_F(BoardsTest, ClockShowsTwoDigitGlyphs)
     EXPECT_EQ(clock.Width() * clock.Height(), hidden.Count(kTableColour, clock));
 }
 
+TEST_F(BoardsTest, GameStartAndSnapshotStartTheViewsClockAndBottomWait)
+{
+    Open();
+    pane.myChair = 2;
+    struct Case {
+        int game;
+        int levelChange;
+        int tableClocks;
+    } cases[] = {{1, 0, 0}, {2, 0, 1}, {2, 1, 0}, {5, 0, 1}};
+    for (const Case& c : cases) {
+        pane.tableClocks = 0;
+        GameStartInfo start = MakeStart(2);
+        start.nGameNumber = c.game;
+        start.nBanker = 3;  // own chair 2: chair 3 is seat 0
+        pane.state.ApplyGameStart(&start);
+        pane.state.GetSnapshot().nClientLevelChange = c.levelChange;
+        pane.seats.ResetForGameStart();
+        EXPECT_EQ(c.tableClocks, pane.tableClocks) << c.game << " " << c.levelChange;
+        EXPECT_EQ(c.tableClocks, pane.seats.GetPanel(0)->Banker) << c.game;
+        EXPECT_EQ(c.tableClocks ? 0 : -1, pane.seats.GetClockSeat()) << c.game;
+    }
+    // A snapshot in the bottom phase with another banker switches the
+    // bottom-wait picture on; with me as banker not.
+    pane.state.MarkTrumpDecided();
+    pane.state.SetBanker(3);
+    pane.seats.LoadFromGameState();
+    EXPECT_TRUE(pane.bottomWait);
+    pane.bottomWait = FALSE;
+    pane.state.SetBanker(2);
+    pane.seats.LoadFromGameState();
+    EXPECT_FALSE(pane.bottomWait);
+}
+
 // ---- the card board ----
 
 TEST_F(BoardsTest, MyFaceAndSideBacksComeFromTheirPictures)
@@ -458,6 +491,216 @@ TEST_F(BoardsTest, PointCardsFlyToTheScoreBoardOnlyForDefenders)
     // Cards the board shows already do not fly again.
     pane.cards.FlyPointCards(2);
     EXPECT_EQ(3u, pane.scoreCards.size());
+}
+
+// ---- the notifications' view side ----
+
+// The trump decided for a banker: who gets the bury button and who the
+// bottom-wait picture.
+TEST_F(BoardsTest, TrumpDecidedAsksTheViewByWhoIsBanker)
+{
+    struct Case {
+        const char* name;
+        int banker;  // chair (own chair 0)
+        BOOL lookerOn;
+        BOOL bury;
+        BOOL bottomWait;
+        int myCards;
+    } cases[] = {
+        {"I am banker", 0, FALSE, TRUE, FALSE, 45},
+        {"another banker", 2, FALSE, FALSE, TRUE, 39},
+        {"I watch the banker", 0, TRUE, FALSE, FALSE, 45},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Open();
+        pane.lookerOn = c.lookerOn;
+        StartGame();
+        DealToEnd();
+        int six[6] = {1, 2, 3, 4, 5, 6};
+        pane.state.SetBanker(c.banker);
+        pane.state.SetCallCard(MakeCardCode(2, 1));
+        pane.state.SetBottom(six);
+        pane.state.MarkTrumpDecided();
+        pane.dealAndCall = TRUE;
+        pane.sounds.clear();
+        pane.cards.OnTrumpDecided();
+        EXPECT_EQ(c.bury, pane.buryButton);
+        EXPECT_EQ(c.bottomWait, pane.bottomWait);
+        EXPECT_FALSE(pane.callButtons);
+        EXPECT_FALSE(pane.IsTableButtonEnabled(IDC_CALL_SUIT2));
+        EXPECT_EQ(1, pane.bankerClocks);
+        EXPECT_FALSE(pane.dealAndCall);
+        EXPECT_EQ(c.myCards, pane.cards.CountHandCards(3));
+        ASSERT_FALSE(pane.sounds.empty());
+        EXPECT_EQ(SOUND_TRUMP_DECIDED, pane.sounds.back().first);
+        if (c.bottomWait) {
+            // The bottom-wait picture reached the window at once.
+            CTestImage shot;
+            ASSERT_TRUE(YatCaptureClient(pane.GetSafeHwnd(), shot));
+            CRect r = pane.seats.GetBottomWaitRect();
+            HBITMAP picture = pane.seats.Pictures().BottomWait();
+            POINT p = OpaquePoint(picture, MARK_KEY, 20, 10);
+            ASSERT_GE(p.x, 0);
+            EXPECT_EQ(BitmapPixel(picture, p.x, p.y), shot.GetPixel(r.left + p.x, r.top + p.y));
+        }
+        pane.Close();
+        pane.bankerClocks = 0;
+        pane.buryButton = FALSE;
+        pane.bottomWait = FALSE;
+    }
+}
+
+TEST_F(BoardsTest, BottomHandedOverShowsThePlayButtonsForTheBanker)
+{
+    Open();
+    StartGame();
+    DealToEnd();
+    int six[6] = {1, 2, 3, 4, 5, 6};
+    pane.state.SetBanker(0);
+    pane.state.SetCallCard(MakeCardCode(2, 1));
+    pane.state.SetBottom(six);
+    pane.state.MarkTrumpDecided();
+    pane.cards.OnTrumpDecided();
+    ASSERT_EQ(45, pane.cards.CountHandCards(3));
+    pane.state.MarkBottomBuried();
+    pane.sounds.clear();
+    pane.cards.OnBottomCards();
+    EXPECT_EQ(39, pane.cards.CountHandCards(3));
+    EXPECT_TRUE(pane.shown[IDC_HOST_ON]);
+    EXPECT_TRUE(pane.shown[IDC_VIEW_BOTTOM]);
+    EXPECT_TRUE(pane.playButton);
+    ASSERT_FALSE(pane.sounds.empty());
+    EXPECT_EQ(SOUND_BOTTOM, pane.sounds.back().first);
+    int present = 0;
+    for (int i = 0; i < BOTTOM_PLACES; ++i) {
+        present += pane.cards.GetBottomPlace(i)->Present;
+    }
+    EXPECT_EQ(6, present);
+
+    // The banker looks at the bottom: spread on the window, stacked again in
+    // the model, the timer restores the picture.
+    EXPECT_TRUE(pane.cards.ViewBottom());
+    EXPECT_TRUE(pane.IsTimerArmed(IDT_BOTTOM_VIEW));
+    EXPECT_EQ(BOTTOM_VIEW_MS, pane.timers[IDT_BOTTOM_VIEW]);
+    EXPECT_FALSE(pane.cards.GetBottomPlace(0)->FaceUp);
+    CTestImage shot;
+    ASSERT_TRUE(YatCaptureClient(pane.GetSafeHwnd(), shot));
+    BoardRect bottom = pane.cards.GetBottomRect();
+    HBITMAP face = pane.cards.Pictures().Face(GetCardImageIndex(pane.cards.GetBottomPlace(0)->Code));
+    EXPECT_EQ(BitmapPixel(face, 5, 50), shot.GetPixel(bottom.left + 5, bottom.top + 50));
+    // Not for another player's bottom.
+    pane.state.SetBanker(1);
+    pane.timers.clear();
+    EXPECT_FALSE(pane.cards.ViewBottom());
+    EXPECT_FALSE(pane.IsTimerArmed(IDT_BOTTOM_VIEW));
+}
+
+TEST_F(BoardsTest, AutoBurySelectsTheSixLightestAndSendsTheBuryCommand)
+{
+    Open();
+    int hand[45];
+    std::fill(hand, hand + 45, -1);
+    for (int i = 0; i < 45; ++i) {
+        hand[i] = i * 3;
+    }
+    pane.cards.SetHandCards(3, 45, hand);
+    pane.cards.SortHandRange(3, 1);
+    pane.buryButton = TRUE;
+    pane.cards.AutoBury();
+    EXPECT_FALSE(pane.buryButton);
+    EXPECT_EQ((std::vector<UINT>{IDC_BURY}), pane.commands);
+    EXPECT_EQ(6, pane.cards.CountSelected(3));
+    for (int k = 39; k < 45; ++k) {
+        EXPECT_TRUE(pane.cards.IsSelected(3, k)) << k;
+    }
+    // Fewer than six cards: nothing selected, no command.
+    pane.commands.clear();
+    std::fill(hand + 3, hand + 45, -1);
+    pane.cards.SetHandCards(3, 3, hand);
+    pane.cards.AutoBury();
+    EXPECT_TRUE(pane.commands.empty());
+}
+
+TEST_F(BoardsTest, ReviewsPaintTheOtherBlocksAndKeepTheTrick)
+{
+    Open();
+    int list[45];
+    std::fill(list, list + 45, -1);
+    for (int p = 0; p < 4; ++p) {
+        list[0] = 8 + p * 39;  // the "10"s
+        pane.cards.SetPlayedCards(p, 1, list);
+    }
+    pane.cards.SaveLastTrick();
+    list[0] = 12;
+    for (int p = 0; p < 4; ++p) {
+        pane.cards.SetPlayedCards(p, 1, list);
+    }
+    pane.UpdateWindow();
+    YatPumpMessages(100);
+    pane.sounds.clear();
+    pane.cards.ReviewLastTrick();
+    EXPECT_TRUE(pane.IsTimerArmed(IDT_LAST_TRICK));
+    EXPECT_EQ(REVIEW_MS, pane.timers[IDT_LAST_TRICK]);
+    ASSERT_FALSE(pane.sounds.empty());
+    EXPECT_EQ(SOUND_CLICK, pane.sounds[0].first);
+    CTestImage shot;
+    ASSERT_TRUE(YatCaptureClient(pane.GetSafeHwnd(), shot));
+    for (int p = 0; p < 4; ++p) {
+        const CardSprite* s = pane.cards.GetLastTrickPlace(p, p == 1 || p == 3 ? 22 : 0);
+        ASSERT_TRUE(s && s->Present) << p;
+        BoardRect area = pane.cards.GetPlayedRect(p);
+        HBITMAP face = pane.cards.Pictures().Face(GetCardImageIndex(s->Code));
+        EXPECT_EQ(BitmapPixel(face, 35, 48), shot.GetPixel(area.left + s->X + 35, area.top + s->Y + 48)) << p;
+        // The model still holds the current trick.
+        EXPECT_EQ(12, pane.cards.GetPlayedPlace(p, p == 1 || p == 3 ? 22 : 0)->Code) << p;
+    }
+    // A looker-on sees no reviews.
+    pane.timers.clear();
+    pane.lookerOn = TRUE;
+    pane.cards.ReviewPointCards();
+    EXPECT_FALSE(pane.IsTimerArmed(IDT_POINT_CARDS));
+}
+
+TEST_F(BoardsTest, CallStateShowsTheCopiesAndRestoreNeverPassesForALookerOn)
+{
+    Open();
+    StartGame();
+    DealToEnd();
+    pane.state.SetLastCaller(2);  // seat 1
+    pane.state.SetCallCard(MakeCardCode(3, 1));
+    pane.state.SetCardsShown(2);
+    pane.sounds.clear();
+    pane.cards.OnCallState();
+    EXPECT_EQ(2, pane.cards.CountPlayed(1));
+    ASSERT_FALSE(pane.sounds.empty());
+    EXPECT_EQ(std::make_pair(UINT(SOUND_CALL_SHOWN), DWORD(SOUND_MODE_ASYNC)), pane.sounds[0]);
+    // Two copies shown: only three copies of another suit's level card may
+    // outbid; my hand (every fourth code) holds at most one of each.
+    for (int suit = 0; suit < 4; ++suit) {
+        EXPECT_FALSE(pane.IsTableButtonEnabled(CallButtonForSuit(suit))) << suit;
+    }
+
+    // Re-entering in the calling phase: a player passes, a looker-on not.
+    pane.cards.RestoreFromSnapshot();
+    EXPECT_EQ(1, pane.passes);
+    pane.lookerOn = TRUE;
+    pane.cards.RestoreFromSnapshot();
+    EXPECT_EQ(1, pane.passes);
+}
+
+TEST_F(BoardsTest, PlaySoundWaitsAndMarksRedFives)
+{
+    Open();
+    int cards[45];
+    std::fill(cards, cards + 45, -1);
+    cards[0] = 12;
+    pane.cards.PlayCardsSound(cards);
+    cards[1] = 81;  // heart "5"
+    pane.cards.PlayCardsSound(cards);
+    ASSERT_EQ(2u, pane.sounds.size());
+    EXPECT_EQ(std::make_pair(UINT(SOUND_PLAY), DWORD(SOUND_MODE_SYNC)), pane.sounds[0]);
+    EXPECT_EQ(std::make_pair(UINT(SOUND_PLAY_RED_FIVE), DWORD(SOUND_MODE_SYNC)), pane.sounds[1]);
 }
 
 // ---- the card DLL ----
