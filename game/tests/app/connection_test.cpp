@@ -15,6 +15,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <initializer_list>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -160,6 +162,229 @@ TEST(GameConnection, NothingGoesOutWithoutAConnection)
     const int bottom[6] = {0, 1, 2, 3, 4, 5};
     EXPECT_FALSE(connection.SendBuryBottom(text, bottom));
     EXPECT_STREQ(text, kTextDisconnected);
+}
+
+// The connection with the request contract replaced: every body it sends
+// is kept, and the reply is the test's.
+class CScriptedConnection : public CConnection {
+public:
+    using CConnection::CConnection;
+    struct Sent {
+        int type;
+        BOOL wait;
+        std::vector<uint8_t> body;
+    };
+    std::vector<Sent> sent;
+    BOOL sendResult = TRUE;
+    int replyCode = RC_OK;
+    std::vector<uint8_t> replyBody;
+    bool giveReply = true;
+    int clockChair = -1;
+
+    BOOL SendRequest(CString& errorText, int type, int& length, const void* body, int& code, uint8_t*& reply,
+                     BOOL wait) override
+    {
+        const uint8_t* bytes = static_cast<const uint8_t*>(body);
+        sent.push_back({type, wait, std::vector<uint8_t>(bytes, bytes + length)});
+        reply = nullptr;
+        if (!sendResult) {
+            code = RC_TIMEOUT;
+            errorText = kTextTimedOut;
+            return FALSE;
+        }
+        if (!wait) {
+            code = 0;
+            length = 0;
+            return TRUE;
+        }
+        code = replyCode;
+        length = static_cast<int>(replyBody.size());
+        if (giveReply) {
+            reply = new uint8_t[replyBody.size() + 1];
+            std::copy(replyBody.begin(), replyBody.end(), reply);
+        }
+        return TRUE;
+    }
+
+protected:
+    int GetClockChair() override { return clockChair; }
+};
+
+std::vector<uint8_t> Ints(std::initializer_list<int> values)
+{
+    std::vector<uint8_t> bytes;
+    for (int v : values) {
+        for (int i = 0; i < 4; ++i) {
+            bytes.push_back(static_cast<uint8_t>(static_cast<uint32_t>(v) >> (8 * i)));
+        }
+    }
+    return bytes;
+}
+
+struct ScriptedSeat {
+    ScriptedSeat() : host(1001, 2), connection(&host) { connection.SetGameState(&state); }
+    CTestHost host;
+    CGameStateCore state;
+    CScriptedConnection connection;
+};
+
+TEST(GameConnectionReplies, TheTableSnapshotIsTakenOnlyWhole)
+{
+    struct Case {
+        const char* name;
+        int code;
+        int length;
+        bool give;
+        BOOL result;
+    };
+    const Case cases[] = {
+        {"whole", RC_OK, TABLE_SNAPSHOT_SIZE, true, TRUE},
+        {"longer: its first 2960 bytes", RC_OK, TABLE_SNAPSHOT_SIZE + 40, true, TRUE},
+        {"one byte short", RC_OK, TABLE_SNAPSHOT_SIZE - 1, true, FALSE},
+        {"no body", RC_OK, 0, false, FALSE},
+        {"refused", RC_FAILED, TABLE_SNAPSHOT_SIZE, true, FALSE},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedSeat seat;
+        seat.state.GetSnapshot().nGameNumber = 77;
+        seat.connection.replyCode = c.code;
+        seat.connection.giveReply = c.give;
+        seat.connection.replyBody.assign(c.length, 0);
+        if (c.length >= 4) {
+            seat.connection.replyBody[0] = 5;  // the game number
+        }
+        EXPECT_EQ(seat.connection.RequestTableSnapshot(), c.result);
+        EXPECT_EQ(seat.state.GetGameNumber(), c.result ? 5 : 77);
+        ASSERT_EQ(seat.connection.sent.size(), 1u);
+        EXPECT_EQ(seat.connection.sent[0].type, REQ_GET_TABLE_DATA);
+        EXPECT_EQ(seat.connection.sent[0].body.size(), 32u);
+        EXPECT_TRUE(seat.connection.sent[0].wait);
+    }
+}
+
+TEST(GameConnectionReplies, ThePlaysReply)
+{
+    struct Case {
+        const char* name;
+        BOOL sent;
+        int code;
+        std::vector<uint8_t> body;
+        BOOL result;
+        int next;
+        int trick;
+        std::vector<int> corrected;
+    };
+    std::vector<int> many;
+    for (int i = 0; i < 50; ++i) {
+        many.push_back(i);
+    }
+    std::vector<uint8_t> fifty = Ints({0, 0, 0, 0, 50});
+    for (int card : many) {
+        std::vector<uint8_t> c = Ints({card});
+        fifty.insert(fifty.end(), c.begin(), c.end());
+    }
+    const Case cases[] = {
+        {"accepted", TRUE, RC_OK, Ints({1, 1}), TRUE, 1, 1, {}},
+        {"accepted, a chair outside the table", TRUE, RC_OK, Ints({9, 0}), TRUE, -1, 0, {}},
+        {"corrected", TRUE, RC_PLAY_CORRECTED, Ints({0, 0, 0, 0, 2, 40, 41}), FALSE, -1, -7, {40, 41}},
+        {"corrected: a count past the body keeps what it holds",
+         TRUE,
+         RC_PLAY_CORRECTED,
+         Ints({0, 0, 0, 0, 3, 40}),
+         FALSE,
+         -1,
+         -7,
+         {40}},
+        {"corrected: at most 45 cards", TRUE, RC_PLAY_CORRECTED, fifty, FALSE, -1, -7,
+         std::vector<int>(many.begin(), many.begin() + 45)},
+        {"corrected: a card outside the decks", TRUE, RC_PLAY_CORRECTED, Ints({0, 0, 0, 0, 1, 162}), FALSE, -1, -7, {}},
+        {"refused", TRUE, RC_FAILED, {}, FALSE, -1, -7, {}},
+        {"timed out", FALSE, 0, {}, FALSE, -1, -7, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedSeat seat;
+        seat.connection.sendResult = c.sent;
+        seat.connection.replyCode = c.code;
+        seat.connection.replyBody = c.body;
+        int selected[HAND_LIST_LEN];
+        int corrected[HAND_LIST_LEN];
+        ClearCardList(selected);
+        ClearCardList(corrected);
+        selected[0] = 12;
+        selected[1] = 25;
+        selected[2] = 38;
+        int next = -1;
+        int trick = -7;
+        EXPECT_EQ(seat.connection.SendPlayCards(selected, corrected, next, trick), c.result);
+        EXPECT_EQ(next, c.next);
+        EXPECT_EQ(trick, c.trick);
+        for (int i = 0; i < HAND_LIST_LEN; ++i) {
+            EXPECT_EQ(corrected[i], i < static_cast<int>(c.corrected.size()) ? c.corrected[i] : -1) << i;
+        }
+        // Three selected cards: 116 bytes, count 3, waited.
+        ASSERT_EQ(seat.connection.sent.size(), 1u);
+        const auto& body = seat.connection.sent[0].body;
+        EXPECT_EQ(seat.connection.sent[0].type, REQ_PLAY_CARDS);
+        EXPECT_EQ(body.size(), 116u);
+        EXPECT_EQ(GetLE32At(body, 100), 3);
+        EXPECT_TRUE(seat.connection.sent[0].wait);
+    }
+}
+
+TEST(GameConnectionReplies, TheCallCarriesTheDealFinishedFlagOnlyWithCopies)
+{
+    struct Case {
+        int card, copies, dealFinished;
+        int sentCard, suit, rank, sentCopies, flag;
+    };
+    const Case cases[] = {
+        {0, 0, 1, 0, 0, 1, 0, 0},      // a pass: card 0, suit 0, rank 1
+        {81, 2, 0, 81, 2, 4, 2, 0},    // during the deal
+        {81, 2, 1, 81, 2, 4, 2, 1},    // after the deal
+        {157, 1, 1, 157, 4, 2, 1, 1},  // a big joker
+    };
+    for (const Case& c : cases) {
+        ScriptedSeat seat;
+        seat.state.SetDealFinished(c.dealFinished);
+        EXPECT_TRUE(seat.connection.SendCallTrump(c.card, c.copies));
+        ASSERT_EQ(seat.connection.sent.size(), 1u);
+        const auto& body = seat.connection.sent[0].body;
+        EXPECT_EQ(body.size(), 48u);
+        EXPECT_TRUE(seat.connection.sent[0].wait);
+        EXPECT_EQ(GetLE32At(body, 12), 2);
+        EXPECT_EQ(GetLE32At(body, 16), c.sentCard);
+        EXPECT_EQ(GetLE32At(body, 20), c.suit);
+        EXPECT_EQ(GetLE32At(body, 24), c.rank);
+        EXPECT_EQ(GetLE32At(body, 28), c.sentCopies);
+        EXPECT_EQ(GetLE32At(body, 36), c.flag) << c.card << " " << c.copies;
+    }
+    // Only RC_OK is a taken call.
+    ScriptedSeat refused;
+    refused.connection.replyCode = RC_FAILED;
+    EXPECT_FALSE(refused.connection.SendCallTrump(81, 1));
+}
+
+TEST(GameConnectionReplies, TheAutomaticPlayNamesTheChairInTurn)
+{
+    ScriptedSeat seat;
+    seat.connection.clockChair = 1;
+    EXPECT_TRUE(seat.connection.SendAutoPlay());
+    ASSERT_EQ(seat.connection.sent.size(), 1u);
+    const auto& body = seat.connection.sent[0].body;
+    EXPECT_EQ(body.size(), 104u);
+    EXPECT_FALSE(seat.connection.sent[0].wait);
+    // +0 and +12 the chair in turn (its player's user id), +24 and +28 me.
+    EXPECT_EQ(GetLE32At(body, 0), seat.host.GetUserTables().GetPlayerUserId(1));
+    EXPECT_EQ(GetLE32At(body, 12), 1);
+    EXPECT_EQ(GetLE32At(body, 24), 2);
+    EXPECT_EQ(GetLE32At(body, 28), 1001);
+    EXPECT_EQ(GetLE32At(body, 100), 0);
+    // Without a clock running nothing goes out.
+    seat.connection.clockChair = -1;
+    EXPECT_FALSE(seat.connection.SendAutoPlay());
+    EXPECT_EQ(seat.connection.sent.size(), 1u);
 }
 
 TEST_F(GameConnectionTest, AHandStartsThroughTheGameRequests)
