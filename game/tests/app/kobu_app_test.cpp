@@ -5,7 +5,9 @@
 #include "hall_fixture.h"
 #include "kobu_res.h"
 #include "kobu_app.h"
+#include "game_state_core.h"
 #include "notify_sink.h"
+#include "records.h"
 #include "rule_table.h"
 #include "table_sounds.h"
 #include "yat_wincapture.h"
@@ -126,6 +128,45 @@ TEST(KobuApp, CountdownBoxWithTheGamesButtons)
     EXPECT_EQ(text, "连接已断开。");
     app.m_pMainWnd = nullptr;
     main.DestroyWindow();
+}
+
+TEST(KobuApp, TheGameStartGoesIntoTheGameState)
+{
+    CNotifySink sink;
+    CGameStateCore state;
+    sink.SetGameState(&state);
+    GameStartInfo start;
+    std::memset(&start, 0, sizeof start);
+    start.nGameNumber = 3;
+    start.nBanker = 1;
+    start.nTrumpSuit = 2;
+    start.nLevel = 5;
+    start.nMoveSeconds = 30;
+    for (int& card : start.Hand) {
+        card = -1;
+    }
+    start.Hand[0] = 12;
+    std::vector<uint8_t> body(sizeof start);
+    std::memcpy(body.data(), &start, sizeof start);
+
+    // A body short of the record is dropped.
+    sink.OnServerNotify(NTF_GAME_START, body.data(), static_cast<int>(body.size()) - 1);
+    EXPECT_EQ(state.GetGameNumber(), 0);
+    EXPECT_FALSE(state.IsCallingPhase());
+
+    sink.OnServerNotify(NTF_GAME_START, body.data(), static_cast<int>(body.size()));
+    EXPECT_EQ(state.GetGameNumber(), 3);
+    EXPECT_EQ(state.GetBanker(), 1);
+    EXPECT_EQ(state.GetMoveSeconds(), 30);
+    EXPECT_EQ(state.GetSnapshot().Hand[0], 12);
+    // The call card is the trump suit's level card; the hand calls.
+    EXPECT_EQ(state.GetCallCard(), 2 * 39 + 5 - 1);
+    EXPECT_EQ(state.GetCardsShown(), 0);
+    EXPECT_TRUE(state.IsCallingPhase());
+
+    // Other types are the framework's: a short players-info body is dropped there.
+    sink.OnServerNotify(NTF_PLAYERS_INFO, body.data(), 4);
+    EXPECT_EQ(state.GetGameNumber(), 3);
 }
 
 }  // namespace
