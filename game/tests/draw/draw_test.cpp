@@ -436,29 +436,39 @@ TEST_F(BoardsTest, LookerOnDealArmsNoCallTimer)
 TEST_F(BoardsTest, PartialRepaintsReachTheWindow)
 {
     Open();
-    int list[45];
-    std::fill(list, list + 45, -1);
-    list[0] = 16;  // diamond "5"
-    list[1] = 30;
-    pane.cards.SetPlayedCards(1, 2, list);
-    pane.UpdateWindow();
-    YatPumpMessages(100);
-    pane.cards.RedrawPlayed(1);
-    CTestImage shot;
-    ASSERT_TRUE(YatCaptureClient(pane.GetSafeHwnd(), shot));
-    BoardRect area = pane.cards.GetPlayedRect(1);
-    const CardSprite* s = pane.cards.GetPlayedPlace(1, pane.cards.CountPlayed(1) > 0 ? (45 - 2) / 2 + 1 : 0);
-    ASSERT_NE(nullptr, s);
-    ASSERT_TRUE(s->Present);
-    HBITMAP face = pane.cards.Pictures().Face(GetCardImageIndex(s->Code));
-    int x = area.left + s->X + 40;
-    int y = area.top + s->Y + 60;
-    EXPECT_EQ(BitmapPixel(face, 40, 60), shot.GetPixel(x, y));
-    // Erased: the table again, while the model keeps the cards.
-    pane.cards.ErasePlayed(1);
-    ASSERT_TRUE(YatCaptureClient(pane.GetSafeHwnd(), shot));
-    EXPECT_EQ(kTableColour, shot.GetPixel(x, y));
-    EXPECT_EQ(2, pane.cards.CountPlayed(1));
+    // Through the host's kept buffer and through a picture of their own.
+    for (BOOL keep : {TRUE, FALSE}) {
+        SCOPED_TRACE(keep ? "kept buffer" : "own picture");
+        pane.keepBuffer = keep;
+        int list[45];
+        std::fill(list, list + 45, -1);
+        list[0] = 16;  // diamond "5"
+        list[1] = 30;
+        pane.cards.SetPlayedCards(1, 2, list);
+        pane.UpdateWindow();
+        YatPumpMessages(100);
+        pane.cards.RedrawPlayed(1);
+        CTestImage shot;
+        ASSERT_TRUE(YatCaptureClient(pane.GetSafeHwnd(), shot));
+        BoardRect area = pane.cards.GetPlayedRect(1);
+        const CardSprite* s = pane.cards.GetPlayedPlace(1, (45 - 2) / 2 + 1);
+        ASSERT_NE(nullptr, s);
+        ASSERT_TRUE(s->Present);
+        HBITMAP face = pane.cards.Pictures().Face(GetCardImageIndex(s->Code));
+        int x = area.left + s->X + 40;
+        int y = area.top + s->Y + 60;
+        EXPECT_EQ(BitmapPixel(face, 40, 60), shot.GetPixel(x, y));
+        // Erased: the table again, while the model keeps the cards.
+        pane.cards.ErasePlayed(1);
+        ASSERT_TRUE(YatCaptureClient(pane.GetSafeHwnd(), shot));
+        EXPECT_EQ(kTableColour, shot.GetPixel(x, y));
+        EXPECT_EQ(2, pane.cards.CountPlayed(1));
+        // A repaint reaches only its rectangle: my hand's repaint leaves the
+        // erased played area alone even though the model holds cards there.
+        pane.cards.RedrawHand(3);
+        ASSERT_TRUE(YatCaptureClient(pane.GetSafeHwnd(), shot));
+        EXPECT_EQ(kTableColour, shot.GetPixel(x, y));
+    }
 }
 
 TEST_F(BoardsTest, PointCardsFlyToTheScoreBoardOnlyForDefenders)
