@@ -133,6 +133,75 @@ protected:
     CTestTablePane pane;
 };
 
+// ---- the key-colour blits ----
+
+// A 4 x 2 picture: key colour in the left column, red, green, blue after.
+HBITMAP MakeKeyedPicture(COLORREF key)
+{
+    HDC screen = ::GetDC(nullptr);
+    HBITMAP bitmap = ::CreateCompatibleBitmap(screen, 4, 2);
+    HDC dc = ::CreateCompatibleDC(screen);
+    HGDIOBJ old = ::SelectObject(dc, bitmap);
+    const COLORREF row[4] = {key, RGB(200, 0, 0), RGB(0, 200, 0), RGB(0, 0, 200)};
+    for (int y = 0; y < 2; ++y) {
+        for (int x = 0; x < 4; ++x) {
+            ::SetPixel(dc, x, y, row[x]);
+        }
+    }
+    ::SelectObject(dc, old);
+    ::DeleteDC(dc);
+    ::ReleaseDC(nullptr, screen);
+    return bitmap;
+}
+
+TEST(TransparentBlits, KeyColourKeepsTheTargetAtOneSizeAndStretched)
+{
+    constexpr COLORREF kKey = RGB(255, 0, 255);
+    constexpr COLORREF kBack = RGB(10, 20, 30);
+    HBITMAP picture = MakeKeyedPicture(kKey);
+    CTestCanvas canvas(40, 20, kBack);
+    CDC* dc = CDC::FromHandle(canvas.Dc());
+    ::SetTextColor(canvas.Dc(), RGB(1, 2, 3));
+    ::SetBkColor(canvas.Dc(), RGB(4, 5, 6));
+    ASSERT_TRUE(DrawTransparentBitmap(dc, 0, 0, 4, 2, picture, kKey));
+    EXPECT_EQ(kBack, canvas.At(0, 0));
+    EXPECT_EQ(RGB(200, 0, 0), canvas.At(1, 1));
+    EXPECT_EQ(RGB(0, 0, 200), canvas.At(3, 0));
+    // Stretched three times: the key column is three pixels of background.
+    ASSERT_TRUE(DrawTransparentBitmap(dc, 10, 10, 12, 6, picture, kKey));
+    for (int x = 10; x < 13; ++x) {
+        EXPECT_EQ(kBack, canvas.At(x, 12)) << x;
+    }
+    EXPECT_EQ(RGB(200, 0, 0), canvas.At(13, 15));
+    EXPECT_EQ(RGB(0, 200, 0), canvas.At(17, 10));
+    EXPECT_EQ(kBack, canvas.At(22, 12));
+    // The target's colours are as they were.
+    EXPECT_EQ(RGB(1, 2, 3), ::GetTextColor(canvas.Dc()));
+    EXPECT_EQ(RGB(4, 5, 6), ::GetBkColor(canvas.Dc()));
+    // No picture, no size: nothing drawn.
+    EXPECT_FALSE(DrawTransparentBitmap(dc, 30, 0, 4, 2, nullptr, kKey));
+    EXPECT_FALSE(DrawTransparentBitmap(dc, 30, 0, 0, 2, picture, kKey));
+    EXPECT_EQ(kBack, canvas.At(30, 0));
+
+    // The same picture prepared in an atlas draws the same pixels.
+    CMaskAtlas atlas;
+    ASSERT_TRUE(atlas.Create(20, 4));
+    AtlasCell cell = atlas.AddKeyed(picture, kKey, 12, 6);
+    EXPECT_FALSE(cell.Ready);  // taller than the atlas
+    cell = atlas.AddKeyed(picture, kKey, 8, 4);
+    ASSERT_TRUE(cell.Ready);
+    CTestCanvas second(20, 10, kBack);
+    atlas.Draw(CDC::FromHandle(second.Dc()), cell, 2, 3);
+    EXPECT_EQ(kBack, second.At(3, 4));
+    EXPECT_EQ(RGB(200, 0, 0), second.At(4, 4));
+    EXPECT_EQ(RGB(0, 0, 200), second.At(9, 6));
+    EXPECT_EQ(kBack, second.At(10, 6));
+    // Parts outside the cell are refused.
+    atlas.DrawPart(CDC::FromHandle(second.Dc()), cell, 6, 0, 4, 4, 12, 0);
+    EXPECT_EQ(kBack, second.At(12, 0));
+    ::DeleteObject(picture);
+}
+
 // ---- the seat board ----
 
 TEST_F(BoardsTest, SeatPanelShowsNamePointsRedFivesAndBankerIcon)
