@@ -230,6 +230,36 @@ def ico_bytes(canvases):
     return out + b"".join(image for _, _, image in images)
 
 
+def suit_inside(suit, u, v):
+    """Whether (u, v), both -1..1 across the mark's box, lies on the suit
+    mark ("diamond", "club", "heart" or "spade")."""
+    if suit == "diamond":
+        return abs(u) / 0.78 + abs(v) <= 1.0
+    if suit == "heart":
+        if (u + 0.46) ** 2 + (v + 0.42) ** 2 <= 0.52 ** 2 or (u - 0.46) ** 2 + (v + 0.42) ** 2 <= 0.52 ** 2:
+            return True
+        return -0.42 <= v <= 0.95 and abs(u) <= 0.98 * (0.95 - v) / 1.37
+    stem = 0.35 <= v <= 1.0 and abs(u) <= 0.08 + (v - 0.35) * 0.45
+    if suit == "spade":
+        if (u + 0.46) ** 2 + (v - 0.2) ** 2 <= 0.46 ** 2 or (u - 0.46) ** 2 + (v - 0.2) ** 2 <= 0.46 ** 2:
+            return True
+        if -0.98 <= v <= 0.2 and abs(u) <= 0.92 * (v + 0.98) / 1.18:
+            return True
+        return stem
+    # club: three leaves round a middle, and the stem
+    for cu, cv in ((0.0, -0.5), (-0.5, 0.12), (0.5, 0.12)):
+        if (u - cu) ** 2 + (v - cv) ** 2 <= 0.42 ** 2:
+            return True
+    return (u * u + v * v <= 0.3 ** 2) or stem
+
+
+def draw_suit(canvas, suit, x0, y0, w, h, colour, upside_down=False):
+    """The suit mark smoothed into the box (x0, y0, w, h)."""
+    canvas.smooth_shape(x0, y0, x0 + w, y0 + h,
+                        lambda x, y: suit_inside(suit, (x - x0) / w * 2 - 1,
+                                                 ((y - y0) / h * 2 - 1) * (-1 if upside_down else 1)), colour)
+
+
 def star_points(cx, cy, r, inner=0.42, points=5):
     return [(cx + (r if i % 2 == 0 else r * inner) * math.cos(-math.pi / 2 + i * math.pi / points),
              cy + (r if i % 2 == 0 else r * inner) * math.sin(-math.pi / 2 + i * math.pi / points))

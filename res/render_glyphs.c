@@ -45,7 +45,11 @@ int main(int argc, char** argv)
         return 1;
     }
     printf("# Made by render_glyphs.c from WenQuanYi Zen Hei: (size, character) ->\n");
-    printf("# rows of coverage, one hex digit a pixel. Do not edit by hand.\n");
+    printf("# rows of coverage, one hex digit a pixel. Do not edit by hand. Made with:\n#");
+    for (int a = 2; a < argc; ++a) {
+        printf(" %s", argv[a]);
+    }
+    printf("\n");
     printf("GLYPHS = {\n");
     for (int a = 2; a < argc; ++a) {
         int size = atoi(argv[a]);

@@ -11,6 +11,10 @@ import os
 import struct
 import sys
 
+sys.dont_write_bytecode = True  # nothing written beside the sources
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "res"))
+from picture_kit import Canvas, bmp_bytes, draw_suit, in_polygon, in_rounded, mix, star_points  # noqa: E402
+
 # Outside the card's rounded corners: the key colour (red 0, green and blue
 # 255), so the faces also work with a key-colour blit; the masks mark the
 # same pixels white.
@@ -51,40 +55,9 @@ GLYPHS = {
 }
 
 
-class Canvas:
-    def __init__(self, width, height, colour):
-        self.width, self.height = width, height
-        self.rows = [[colour] * width for _ in range(height)]
-
-    def put(self, x, y, colour):
-        if 0 <= x < self.width and 0 <= y < self.height:
-            self.rows[y][x] = colour
-
-    def get(self, x, y):
-        return self.rows[y][x]
-
-    def fill(self, x0, y0, x1, y1, colour):
-        for y in range(max(0, y0), min(self.height, y1)):
-            for x in range(max(0, x0), min(self.width, x1)):
-                self.rows[y][x] = colour
-
-    def frame(self, x0, y0, x1, y1, colour):
-        self.fill(x0, y0, x1, y0 + 1, colour)
-        self.fill(x0, y1 - 1, x1, y1, colour)
-        self.fill(x0, y0, x0 + 1, y1, colour)
-        self.fill(x1 - 1, y0, x1, y1, colour)
-
-
-def mix(a, b, t):
-    return tuple(int(round(a[i] + (b[i] - a[i]) * t)) for i in range(3))
-
-
 def inside_rounded(x, y, width, height, radius):
     """Whether pixel (x, y) lies on a width x height card with round corners."""
-    cx = min(max(x + 0.5, radius), width - radius)
-    cy = min(max(y + 0.5, radius), height - radius)
-    dx, dy = x + 0.5 - cx, y + 0.5 - cy
-    return dx * dx + dy * dy <= radius * radius
+    return in_rounded(x + 0.5, y + 0.5, 0, 0, width, height, radius)
 
 
 def on_rounded_edge(x, y, width, height, radius):
@@ -103,44 +76,6 @@ def card_blank(width, height, radius):
             if inside_rounded(x, y, width, height, radius):
                 c.put(x, y, BORDER if on_rounded_edge(x, y, width, height, radius) else WHITE)
     return c
-
-
-def suit_inside(suit, u, v):
-    """Whether (u, v), both -1..1 across the mark's box, lies on the mark."""
-    if suit == "diamond":
-        return abs(u) / 0.78 + abs(v) <= 1.0
-    if suit == "heart":
-        if (u + 0.46) ** 2 + (v + 0.42) ** 2 <= 0.52 ** 2 or (u - 0.46) ** 2 + (v + 0.42) ** 2 <= 0.52 ** 2:
-            return True
-        return -0.42 <= v <= 0.95 and abs(u) <= 0.98 * (0.95 - v) / 1.37
-    stem = 0.35 <= v <= 1.0 and abs(u) <= 0.08 + (v - 0.35) * 0.45
-    if suit == "spade":
-        if (u + 0.46) ** 2 + (v - 0.2) ** 2 <= 0.46 ** 2 or (u - 0.46) ** 2 + (v - 0.2) ** 2 <= 0.46 ** 2:
-            return True
-        if -0.98 <= v <= 0.2 and abs(u) <= 0.92 * (v + 0.98) / 1.18:
-            return True
-        return stem
-    # club: three leaves round a middle, and the stem
-    for cu, cv in ((0.0, -0.5), (-0.5, 0.12), (0.5, 0.12)):
-        if (u - cu) ** 2 + (v - cv) ** 2 <= 0.42 ** 2:
-            return True
-    return (u * u + v * v <= 0.3 ** 2) or stem
-
-
-def draw_suit(canvas, suit, x0, y0, w, h, colour, upside_down=False):
-    """The suit mark in the box (x0, y0, w, h), smoothed by 4 x 4 samples
-    a pixel against what lies beneath."""
-    for py in range(y0, y0 + h):
-        for px in range(x0, x0 + w):
-            hits = 0
-            for sy in range(4):
-                for sx in range(4):
-                    u = ((px - x0) + (sx + 0.5) / 4) / w * 2 - 1
-                    v = ((py - y0) + (sy + 0.5) / 4) / h * 2 - 1
-                    if suit_inside(suit, u, -v if upside_down else v):
-                        hits += 1
-            if hits and 0 <= px < canvas.width and 0 <= py < canvas.height:
-                canvas.put(px, py, mix(canvas.get(px, py), colour, hits / 16))
 
 
 def draw_glyph(canvas, ch, x0, y0, sx, sy, colour):
@@ -229,26 +164,13 @@ def joker(big):
 
 
 def star(canvas, cx, cy, r, outline, fill):
-    import math
-    points = []
-    for i in range(10):
-        angle = -math.pi / 2 + i * math.pi / 5
-        radius = r if i % 2 == 0 else r * 0.42
-        points.append((cx + radius * math.cos(angle), cy + radius * math.sin(angle)))
-
-    def inside(x, y):
-        hit = False
-        for i in range(len(points)):
-            (x1, y1), (x2, y2) = points[i], points[i - 1]
-            if (y1 > y) != (y2 > y) and x < x1 + (y - y1) * (x2 - x1) / (y2 - y1):
-                hit = not hit
-        return hit
-
+    points = star_points(cx, cy, r)
     for y in range(cy - r - 1, cy + r + 2):
         for x in range(cx - r - 1, cx + r + 2):
-            if not inside(x + 0.5, y + 0.5):
+            if not in_polygon(points, x + 0.5, y + 0.5):
                 continue
-            edge = not all(inside(x + 0.5 + dx, y + 0.5 + dy) for dx, dy in ((1.5, 0), (-1.5, 0), (0, 1.5), (0, -1.5)))
+            edge = not all(in_polygon(points, x + 0.5 + dx, y + 0.5 + dy)
+                           for dx, dy in ((1.5, 0), (-1.5, 0), (0, 1.5), (0, -1.5)))
             canvas.put(x, y, outline if edge else fill)
 
 
@@ -266,17 +188,6 @@ def spare():
             if (x + y) % 6 == 0:
                 c.put(x, y, (90, 120, 200))
     return c
-
-
-def bmp24(canvas):
-    stride = (canvas.width * 3 + 3) // 4 * 4
-    rows = b""
-    for row in reversed(canvas.rows):  # BMP rows run bottom up
-        line = b"".join(struct.pack("BBB", b, g, r) for (r, g, b) in row)
-        rows += line + b"\0" * (stride - len(line))
-    info = struct.pack("<IiiHHIIiiII", 40, canvas.width, canvas.height, 1, 24, 0, len(rows), 2835, 2835, 0, 0)
-    header = struct.pack("<2sIHHI", b"BM", 14 + len(info) + len(rows), 0, 0, 14 + len(info))
-    return header + info + rows
 
 
 def bmp1(bits):
@@ -303,13 +214,13 @@ def main():
     files = {}
     for s in range(4):
         for r, rank in enumerate(RANKS):
-            files["face%02d.bmp" % (s * 13 + r)] = bmp24(face(s, rank))
-    files["face52.bmp"] = bmp24(joker(False))
-    files["face53.bmp"] = bmp24(joker(True))
+            files["face%02d.bmp" % (s * 13 + r)] = bmp_bytes(face(s, rank))
+    files["face52.bmp"] = bmp_bytes(joker(False))
+    files["face53.bmp"] = bmp_bytes(joker(True))
     files["mask_large.bmp"] = bmp1(mask(FACE_W, FACE_H, RADIUS))
     files["mask_small.bmp"] = bmp1(mask(50, 68, SMALL_RADIUS))
     files["mask_side.bmp"] = bmp1(mask(68, 50, SMALL_RADIUS))
-    files["spare.bmp"] = bmp24(spare())
+    files["spare.bmp"] = bmp_bytes(spare())
     for name, data in files.items():
         with open(os.path.join(out, name), "wb") as f:
             f.write(data)

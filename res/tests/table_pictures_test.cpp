@@ -6,6 +6,7 @@
 #include "game_draw.h"
 #include "kobu_res.h"
 #include "yat_testcanvas.h"
+#include "yat_wincapture.h"
 
 #include <gtest/gtest.h>
 
@@ -53,64 +54,39 @@ const PictureCase kPictures[] = {
     {IDB_BOTTOM_MARK, 10, 10, kBlack},
 };
 
-struct Pixels {
-    int width = 0;
-    int height = 0;
-    std::vector<COLORREF> at;
-    COLORREF At(int x, int y) const { return at[static_cast<size_t>(y * width + x)]; }
-};
-
-Pixels Read(HBITMAP bitmap)
+CTestImage Load(int id)
 {
-    Pixels p;
-    BITMAP info = {};
-    if (!bitmap || !::GetObjectA(bitmap, sizeof info, &info)) {
-        return p;
-    }
-    BITMAPINFO bi = {};
-    bi.bmiHeader.biSize = sizeof bi.bmiHeader;
-    bi.bmiHeader.biWidth = info.bmWidth;
-    bi.bmiHeader.biHeight = -info.bmHeight;
-    bi.bmiHeader.biPlanes = 1;
-    bi.bmiHeader.biBitCount = 32;
-    bi.bmiHeader.biCompression = BI_RGB;
-    std::vector<uint32_t> raw(static_cast<size_t>(info.bmWidth * info.bmHeight));
-    HDC screen = ::GetDC(nullptr);
-    int lines = ::GetDIBits(screen, bitmap, 0, static_cast<UINT>(info.bmHeight), raw.data(), &bi, DIB_RGB_COLORS);
-    ::ReleaseDC(nullptr, screen);
-    if (lines != info.bmHeight) {
-        return p;
-    }
-    p.width = info.bmWidth;
-    p.height = info.bmHeight;
-    for (uint32_t v : raw) {
-        p.at.push_back(RGB((v >> 16) & 0xFF, (v >> 8) & 0xFF, v & 0xFF));
-    }
-    return p;
-}
-
-Pixels Load(int id)
-{
+    CTestImage p;
     HBITMAP bitmap = ::LoadBitmapA(::GetModuleHandleA(nullptr), MAKEINTRESOURCEA(id));
-    Pixels p = Read(bitmap);
+    YatCaptureBitmap(bitmap, p);
     if (bitmap) {
         ::DeleteObject(bitmap);
     }
     return p;
 }
 
+// The pixels of a picture, to compare pictures.
+std::vector<COLORREF> All(const CTestImage& p)
+{
+    std::vector<COLORREF> all;
+    for (int y = 0; y < p.Height(); ++y) {
+        all.insert(all.end(), p.Row(y), p.Row(y) + p.Width());
+    }
+    return all;
+}
+
 TEST(TablePictures, EachLoadsWithItsSizeAndKeyColour)
 {
     for (const PictureCase& c : kPictures) {
-        Pixels p = Load(c.id);
-        ASSERT_FALSE(p.at.empty()) << c.id;
-        EXPECT_EQ(p.width, c.width) << c.id;
-        EXPECT_EQ(p.height, c.height) << c.id;
+        CTestImage p = Load(c.id);
+        ASSERT_FALSE(p.IsEmpty()) << c.id;
+        EXPECT_EQ(p.Width(), c.width) << c.id;
+        EXPECT_EQ(p.Height(), c.height) << c.id;
         // Key colour in a corner, and a picture in the middle.
-        EXPECT_EQ(p.At(0, 0), c.key) << c.id;
-        EXPECT_NE(p.At(c.width / 2, c.height / 2), c.key) << c.id;
+        EXPECT_EQ(p.GetPixel(0, 0), c.key) << c.id;
+        EXPECT_NE(p.GetPixel(c.width / 2, c.height / 2), c.key) << c.id;
         int keyed = 0;
-        for (COLORREF v : p.at) {
+        for (COLORREF v : All(p)) {
             keyed += v == c.key;
         }
         EXPECT_LT(keyed, c.width * c.height * 3 / 4) << c.id;
@@ -119,15 +95,15 @@ TEST(TablePictures, EachLoadsWithItsSizeAndKeyColour)
 
 TEST(TablePictures, ClockCellsHoldTenDifferentDigits)
 {
-    Pixels p = Load(160);  // the clock digits
-    ASSERT_EQ(p.width, 143);
+    CTestImage p = Load(160);  // the clock digits
+    ASSERT_EQ(p.Width(), 143);
     std::set<std::vector<COLORREF>> cells;
     for (int cell = 0; cell < 10; ++cell) {
         std::vector<COLORREF> pixels;
         int lit = 0;
         for (int y = 0; y < 23; ++y) {
             for (int x = 0; x < 13; ++x) {
-                COLORREF v = p.At(cell * 13 + x, y);
+                COLORREF v = p.GetPixel(cell * 13 + x, y);
                 pixels.push_back(v);
                 lit += v != kGreen;
             }
@@ -142,12 +118,12 @@ TEST(TablePictures, RedFiveIconsAllDifferAndHoldNoKeyInside)
 {
     std::set<std::vector<COLORREF>> icons;
     for (int id = IDB_HEART_FIVES_TAKEN1; id <= IDB_DIAMOND_FIVES_LOST3; ++id) {
-        Pixels p = Load(id);
-        ASSERT_EQ(p.width, 30) << id;
-        icons.insert(p.at);
+        CTestImage p = Load(id);
+        ASSERT_EQ(p.Width(), 30) << id;
+        icons.insert(All(p));
         // The card's face (round its suit mark) is never the white key.
-        EXPECT_NE(p.At(4, 14), kWhite) << id;
-        EXPECT_NE(p.At(18, 24), kWhite) << id;
+        EXPECT_NE(p.GetPixel(4, 14), kWhite) << id;
+        EXPECT_NE(p.GetPixel(18, 24), kWhite) << id;
     }
     EXPECT_EQ(icons.size(), 12u);
 }

@@ -6,6 +6,7 @@
 #include "cardres/card_ids.h"
 #include "game_draw.h"
 #include "yat_testcanvas.h"
+#include "yat_wincapture.h"
 
 #include <gtest/gtest.h>
 
@@ -36,50 +37,11 @@ private:
     HMODULE m_module = nullptr;
 };
 
-// A bitmap's pixels as COLORREF, top down.
-struct Picture {
-    int width = 0;
-    int height = 0;
-    int bitsPerPixel = 0;
-    std::vector<COLORREF> pixels;
-    COLORREF At(int x, int y) const { return pixels[static_cast<size_t>(y * width + x)]; }
-};
-
-Picture Read(HBITMAP bitmap)
+CTestImage Load(HMODULE module, int id)
 {
-    Picture p;
-    BITMAP info = {};
-    if (!bitmap || !::GetObjectA(bitmap, sizeof info, &info)) {
-        return p;
-    }
-    p.width = info.bmWidth;
-    p.height = info.bmHeight;
-    p.bitsPerPixel = info.bmBitsPixel;
-    BITMAPINFO bi = {};
-    bi.bmiHeader.biSize = sizeof bi.bmiHeader;
-    bi.bmiHeader.biWidth = p.width;
-    bi.bmiHeader.biHeight = -p.height;
-    bi.bmiHeader.biPlanes = 1;
-    bi.bmiHeader.biBitCount = 32;
-    bi.bmiHeader.biCompression = BI_RGB;
-    std::vector<uint32_t> raw(static_cast<size_t>(p.width * p.height));
-    HDC screen = ::GetDC(nullptr);
-    int lines = ::GetDIBits(screen, bitmap, 0, static_cast<UINT>(p.height), raw.data(), &bi, DIB_RGB_COLORS);
-    ::ReleaseDC(nullptr, screen);
-    if (lines != p.height) {
-        p.pixels.clear();
-        return p;
-    }
-    for (uint32_t v : raw) {
-        p.pixels.push_back(RGB((v >> 16) & 0xFF, (v >> 8) & 0xFF, v & 0xFF));
-    }
-    return p;
-}
-
-Picture Load(HMODULE module, int id)
-{
+    CTestImage p;
     HBITMAP bitmap = ::LoadBitmapA(module, MAKEINTRESOURCEA(id));
-    Picture p = Read(bitmap);
+    YatCaptureBitmap(bitmap, p);
     if (bitmap) {
         ::DeleteObject(bitmap);
     }
@@ -116,11 +78,11 @@ TEST_F(CardPictures, EveryIdLoadsWithItsSize)
         wants.push_back({kCardFaceFirst + i, kCardFaceWidth, kCardFaceHeight});
     }
     for (const Want& w : wants) {
-        Picture p = Load(m_dll.Get(), w.id);
-        ASSERT_FALSE(p.pixels.empty()) << w.id;
+        CTestImage p = Load(m_dll.Get(), w.id);
+        ASSERT_FALSE(p.IsEmpty()) << w.id;
         if (w.width) {
-            EXPECT_EQ(p.width, w.width) << w.id;
-            EXPECT_EQ(p.height, w.height) << w.id;
+            EXPECT_EQ(p.Width(), w.width) << w.id;
+            EXPECT_EQ(p.Height(), w.height) << w.id;
         }
     }
     // Nothing after the big joker.
@@ -131,22 +93,22 @@ TEST_F(CardPictures, LoadsFromAPlainlyLoadedDllToo)
 {
     CardDll plain(0);
     ASSERT_NE(plain.Get(), nullptr);
-    Picture p = Load(plain.Get(), kCardFaceFirst);
-    EXPECT_EQ(p.width, kCardFaceWidth);
+    CTestImage p = Load(plain.Get(), kCardFaceFirst);
+    EXPECT_EQ(p.Width(), kCardFaceWidth);
 }
 
 TEST_F(CardPictures, FacesShowTheirSuitColourInTheVisibleCorner)
 {
     // The corner a hand leaves visible (the info panel shows 16 x 30 of it).
     for (int i = 0; i < kCardFaceCount; ++i) {
-        Picture p = Load(m_dll.Get(), kCardFaceFirst + i);
-        ASSERT_EQ(p.width, kCardFaceWidth);
+        CTestImage p = Load(m_dll.Get(), kCardFaceFirst + i);
+        ASSERT_EQ(p.Width(), kCardFaceWidth);
         int red = 0;
         int dark = 0;
         for (int y = 0; y < 30; ++y) {
             for (int x = 0; x < 16; ++x) {
-                red += IsRed(p.At(x, y));
-                dark += IsDark(p.At(x, y));
+                red += IsRed(p.GetPixel(x, y));
+                dark += IsDark(p.GetPixel(x, y));
             }
         }
         int suit = i < 52 ? i / 13 : -1;
@@ -165,12 +127,12 @@ TEST_F(CardPictures, EveryFaceDiffersInItsVisibleCorner)
 {
     std::vector<std::vector<COLORREF>> corners;
     for (int i = 0; i < kCardFaceCount; ++i) {
-        Picture p = Load(m_dll.Get(), kCardFaceFirst + i);
-        ASSERT_EQ(p.width, kCardFaceWidth);
+        CTestImage p = Load(m_dll.Get(), kCardFaceFirst + i);
+        ASSERT_EQ(p.Width(), kCardFaceWidth);
         std::vector<COLORREF> corner;
         for (int y = 0; y < 30; ++y) {
             for (int x = 0; x < 14; ++x) {
-                corner.push_back(p.At(x, y));
+                corner.push_back(p.GetPixel(x, y));
             }
         }
         for (size_t j = 0; j < corners.size(); ++j) {
@@ -182,22 +144,29 @@ TEST_F(CardPictures, EveryFaceDiffersInItsVisibleCorner)
 
 TEST_F(CardPictures, LargeMaskIsWhiteExactlyWhereEveryFaceHasTheKeyColour)
 {
-    Picture mask = Load(m_dll.Get(), kCardLargeMask);
-    ASSERT_EQ(mask.width, kCardFaceWidth);
+    CTestImage mask = Load(m_dll.Get(), kCardLargeMask);
+    ASSERT_EQ(mask.Width(), kCardFaceWidth);
     int white = 0;
-    for (COLORREF c : mask.pixels) {
-        ASSERT_TRUE(c == RGB(255, 255, 255) || c == RGB(0, 0, 0)) << std::hex << c;
-        white += c == RGB(255, 255, 255);
+    for (int y = 0; y < mask.Height(); ++y) {
+        for (int x = 0; x < mask.Width(); ++x) {
+            COLORREF c = mask.GetPixel(x, y);
+            ASSERT_TRUE(c == RGB(255, 255, 255) || c == RGB(0, 0, 0)) << std::hex << c;
+            white += c == RGB(255, 255, 255);
+        }
     }
     EXPECT_GT(white, 8);    // the four round corners
     EXPECT_LT(white, 200);  // and nothing else
-    EXPECT_EQ(mask.At(0, 0), RGB(255, 255, 255));
-    EXPECT_EQ(mask.At(35, 48), RGB(0, 0, 0));
+    EXPECT_EQ(mask.GetPixel(0, 0), RGB(255, 255, 255));
+    EXPECT_EQ(mask.GetPixel(35, 48), RGB(0, 0, 0));
     for (int i = 0; i < kCardFaceCount; ++i) {
-        Picture face = Load(m_dll.Get(), kCardFaceFirst + i);
-        ASSERT_EQ(face.pixels.size(), mask.pixels.size());
-        for (size_t k = 0; k < face.pixels.size(); ++k) {
-            ASSERT_EQ(face.pixels[k] == kKey, mask.pixels[k] == RGB(255, 255, 255)) << "face " << i << " pixel " << k;
+        CTestImage face = Load(m_dll.Get(), kCardFaceFirst + i);
+        ASSERT_EQ(face.Width(), mask.Width());
+        ASSERT_EQ(face.Height(), mask.Height());
+        for (int y = 0; y < mask.Height(); ++y) {
+            for (int x = 0; x < mask.Width(); ++x) {
+                ASSERT_EQ(face.GetPixel(x, y) == kKey, mask.GetPixel(x, y) == RGB(255, 255, 255))
+                    << "face " << i << " at " << x << "," << y;
+            }
         }
     }
 }
@@ -205,16 +174,16 @@ TEST_F(CardPictures, LargeMaskIsWhiteExactlyWhereEveryFaceHasTheKeyColour)
 TEST_F(CardPictures, SmallMasksCutRoundCornersOnly)
 {
     for (int id : {kCardSmallMask, kCardSideMask}) {
-        Picture mask = Load(m_dll.Get(), id);
-        ASSERT_FALSE(mask.pixels.empty()) << id;
-        const int w = mask.width;
-        const int h = mask.height;
+        CTestImage mask = Load(m_dll.Get(), id);
+        ASSERT_FALSE(mask.IsEmpty()) << id;
+        const int w = mask.Width();
+        const int h = mask.Height();
         for (auto [x, y] : {std::pair{0, 0}, std::pair{w - 1, 0}, std::pair{0, h - 1}, std::pair{w - 1, h - 1}}) {
-            EXPECT_EQ(mask.At(x, y), RGB(255, 255, 255)) << id << " at " << x << "," << y;
+            EXPECT_EQ(mask.GetPixel(x, y), RGB(255, 255, 255)) << id << " at " << x << "," << y;
         }
-        EXPECT_EQ(mask.At(w / 2, 0), RGB(0, 0, 0)) << id;
-        EXPECT_EQ(mask.At(0, h / 2), RGB(0, 0, 0)) << id;
-        EXPECT_EQ(mask.At(w / 2, h / 2), RGB(0, 0, 0)) << id;
+        EXPECT_EQ(mask.GetPixel(w / 2, 0), RGB(0, 0, 0)) << id;
+        EXPECT_EQ(mask.GetPixel(0, h / 2), RGB(0, 0, 0)) << id;
+        EXPECT_EQ(mask.GetPixel(w / 2, h / 2), RGB(0, 0, 0)) << id;
     }
 }
 

@@ -180,23 +180,33 @@ TEST(ImageDraw, MissingOrBrokenPictureDrawsNothing)
 
 TEST(ImageDraw, ShippedSkinPicturesScreenshot)
 {
-    // The skin's PNGs as the table draws them: the info panel, the logo
-    // and a bubble (and the same bubble mirrored) over the table colour.
+    // The skin's pictures as the table draws them over the table colour:
+    // the info panel, the logo, the bubbles (the upward one also mirrored)
+    // and the result dialog's background.
     const char* dir = std::getenv("YAT_SKIN1_DIR");
     std::string skin = dir ? dir : YAT_SKIN1_DIR;
-    CTestCanvas canvas(760, 330, RGB(30, 96, 40));
+    CTestCanvas canvas(1130, 460, RGB(30, 96, 40));
     ASSERT_TRUE(canvas.Ready());
-    CYatImage info;
-    ASSERT_TRUE(info.LoadFile(skin + "info.png"));
-    EXPECT_TRUE(info.Draw(canvas.Dc(), 0, 0, 132, 88));
-    CYatImage logo;
-    ASSERT_TRUE(logo.LoadFile(skin + "logo.png"));
-    EXPECT_TRUE(logo.Draw(canvas.Dc(), 150, 10, 346, 281));
-    CYatImage bubble;
-    ASSERT_TRUE(bubble.LoadFile(skin + "chatup.png"));
-    EXPECT_TRUE(bubble.Draw(canvas.Dc(), 510, 10, 187, 144));
-    bubble.MirrorLeftRight();
-    EXPECT_TRUE(bubble.Draw(canvas.Dc(), 510, 170, 187, 144));
+    const struct {
+        const char* name;
+        int x, y, width, height;
+        bool mirrored;
+    } pictures[] = {
+        {"info.png", 0, 0, 132, 88, false},           {"logo.png", 140, 10, 346, 281, false},
+        {"chatup.png", 500, 0, 187, 144, false},      {"chatup.png", 700, 0, 187, 144, true},
+        {"chatright.png", 500, 150, 187, 144, false}, {"chatbottom.png", 700, 150, 187, 144, false},
+        {"result.bmp", 900, 0, 217, 334, false},
+    };
+    for (const auto& p : pictures) {
+        CYatImage image;
+        ASSERT_TRUE(image.LoadFile(skin + p.name)) << p.name;
+        if (p.mirrored) {
+            image.MirrorLeftRight();
+        }
+        EXPECT_TRUE(image.Draw(canvas.Dc(), p.x, p.y, p.width, p.height)) << p.name;
+    }
+    // The logo lets the table show through: its corner keeps the table colour.
+    EXPECT_EQ(canvas.At(141, 11), RGB(30, 96, 40));
     EXPECT_TRUE(canvas.SavePng("imaging_skin_pictures.png"));
 }
 
