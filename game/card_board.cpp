@@ -318,6 +318,33 @@ void CCardBoard::PaintDeckRect(const CRect& rect, bool emptied)
     });
 }
 
+void CCardBoard::SetPlayedCopies(int position, int code, int n)
+{
+    CCardBoardCore::SetPlayedCopies(position, code, n);
+    RedrawPlayed(position);
+}
+
+int CCardBoard::ClearOtherPlayed(int position)
+{
+    // Erased while the model still knows where the cards lie.
+    for (int p = 0; p < 4; ++p) {
+        if (p != position && CountPlayed(p) > 0) {
+            ErasePlayed(p);
+        }
+    }
+    return CCardBoardCore::ClearOtherPlayed(position);
+}
+
+void CCardBoard::ErasePlayedAndClear()
+{
+    for (int p = 0; p < 4; ++p) {
+        if (CountPlayed(p) > 0) {
+            ErasePlayed(p);
+        }
+    }
+    ClearPlayed();
+}
+
 void CCardBoard::Invalidate()
 {
     CWnd* wnd = m_host ? m_host->GetTableWnd() : nullptr;

@@ -540,6 +540,45 @@ TEST_F(BoardsTest, PartialRepaintsReachTheWindow)
     }
 }
 
+TEST_F(BoardsTest, ANewLeadErasesTheOtherPlayedAreasOnTheWindow)
+{
+    Open();
+    int list[45];
+    std::fill(list, list + 45, -1);
+    for (int p = 0; p < 4; ++p) {
+        list[0] = 12 + 13 * p;
+        pane.cards.SetPlayedCards(p, 1, list);
+    }
+    pane.Invalidate(FALSE);
+    pane.UpdateWindow();
+    CTestImage shot;
+    // The centre of each played card: a face pixel before, the table after.
+    auto centre = [&](int p) {
+        const CardSprite* s = pane.cards.GetPlayedPlace(p, p == 1 || p == 3 ? 22 : 0);
+        BoardRect area = pane.cards.GetPlayedRect(p);
+        return POINT{area.left + s->X + 35, area.top + s->Y + 48};
+    };
+    POINT points[4];
+    for (int p = 0; p < 4; ++p) {
+        points[p] = centre(p);
+    }
+    ASSERT_TRUE(YatCaptureClient(pane.GetSafeHwnd(), shot));
+    for (int p = 0; p < 4; ++p) {
+        EXPECT_NE(kTableColour, shot.GetPixel(points[p].x, points[p].y)) << p;
+    }
+    EXPECT_EQ(0b0111, pane.cards.ClearOtherPlayed(3));
+    ASSERT_TRUE(YatCaptureClient(pane.GetSafeHwnd(), shot));
+    for (int p = 0; p < 3; ++p) {
+        EXPECT_EQ(kTableColour, shot.GetPixel(points[p].x, points[p].y)) << p;
+        EXPECT_EQ(0, pane.cards.CountPlayed(p));
+    }
+    EXPECT_NE(kTableColour, shot.GetPixel(points[3].x, points[3].y));
+    pane.cards.ErasePlayedAndClear();
+    ASSERT_TRUE(YatCaptureClient(pane.GetSafeHwnd(), shot));
+    EXPECT_EQ(kTableColour, shot.GetPixel(points[3].x, points[3].y));
+    EXPECT_EQ(0, pane.cards.CountPlayed(3));
+}
+
 TEST_F(BoardsTest, PointCardsFlyToTheScoreBoardOnlyForDefenders)
 {
     Open();
