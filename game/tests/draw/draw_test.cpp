@@ -80,6 +80,16 @@ GameStartInfo MakeStart(int myChair)
     return start;
 }
 
+// A 45-entry card list: n codes 0, step, 2 step, ... and -1 after.
+std::vector<int> Series(int n, int step)
+{
+    std::vector<int> list(45, -1);
+    for (int i = 0; i < n && i < 45; ++i) {
+        list[i] = i * step;
+    }
+    return list;
+}
+
 class BoardsTest : public ::testing::Test {
 protected:
     void Open(int width = 1024, int height = 768, BOOL small = FALSE)
@@ -109,6 +119,18 @@ protected:
         pane.state.ApplyGameStart(&start);
         pane.state.MarkGameStarted();
         pane.cards.OnGameStart();
+    }
+
+    // The dealt table after the trump went to banker with six bottom cards.
+    void DecideTrump(int banker)
+    {
+        StartGame();
+        DealToEnd();
+        int six[6] = {1, 2, 3, 4, 5, 6};
+        pane.state.SetBanker(banker);
+        pane.state.SetCallCard(MakeCardCode(2, 1));
+        pane.state.SetBottom(six);
+        pane.state.MarkTrumpDecided();
     }
 
     // The deal to its end, one WM_TIMER per card; at most limit ticks.
@@ -406,12 +428,8 @@ TEST_F(BoardsTest, MyFaceAndSideBacksComeFromTheirPictures)
 TEST_F(BoardsTest, HitTestingFindsTheTopmostCardUnderTheMouse)
 {
     Open();
-    int hand[45];
-    std::fill(hand, hand + 45, -1);
-    for (int i = 0; i < 10; ++i) {
-        hand[i] = i * 3;
-    }
-    pane.cards.SetHandCards(3, 10, hand);
+    std::vector<int> hand = Series(10, 3);
+    pane.cards.SetHandCards(3, 10, hand.data());
     int first = pane.cards.FirstCardSlot(3);
     int last = pane.cards.LastCardSlot(3);
     BoardRect a = pane.cards.GetCardRect(3, first);
@@ -633,13 +651,7 @@ TEST_F(BoardsTest, TrumpDecidedAsksTheViewByWhoIsBanker)
         SCOPED_TRACE(c.name);
         Open();
         pane.lookerOn = c.lookerOn;
-        StartGame();
-        DealToEnd();
-        int six[6] = {1, 2, 3, 4, 5, 6};
-        pane.state.SetBanker(c.banker);
-        pane.state.SetCallCard(MakeCardCode(2, 1));
-        pane.state.SetBottom(six);
-        pane.state.MarkTrumpDecided();
+        DecideTrump(c.banker);
         pane.dealAndCall = TRUE;
         pane.sounds.clear();
         pane.cards.OnTrumpDecided();
@@ -672,13 +684,7 @@ TEST_F(BoardsTest, TrumpDecidedAsksTheViewByWhoIsBanker)
 TEST_F(BoardsTest, BottomHandedOverShowsThePlayButtonsForTheBanker)
 {
     Open();
-    StartGame();
-    DealToEnd();
-    int six[6] = {1, 2, 3, 4, 5, 6};
-    pane.state.SetBanker(0);
-    pane.state.SetCallCard(MakeCardCode(2, 1));
-    pane.state.SetBottom(six);
-    pane.state.MarkTrumpDecided();
+    DecideTrump(0);
     pane.cards.OnTrumpDecided();
     ASSERT_EQ(45, pane.cards.CountHandCards(3));
     pane.state.MarkBottomBuried();
@@ -717,12 +723,8 @@ TEST_F(BoardsTest, BottomHandedOverShowsThePlayButtonsForTheBanker)
 TEST_F(BoardsTest, AutoBurySelectsTheSixLightestAndSendsTheBuryCommand)
 {
     Open();
-    int hand[45];
-    std::fill(hand, hand + 45, -1);
-    for (int i = 0; i < 45; ++i) {
-        hand[i] = i * 3;
-    }
-    pane.cards.SetHandCards(3, 45, hand);
+    std::vector<int> hand = Series(45, 3);
+    pane.cards.SetHandCards(3, 45, hand.data());
     pane.cards.SortHandRange(3, 1);
     pane.buryButton = TRUE;
     pane.cards.AutoBury();
@@ -734,8 +736,8 @@ TEST_F(BoardsTest, AutoBurySelectsTheSixLightestAndSendsTheBuryCommand)
     }
     // Fewer than six cards: nothing selected, no command.
     pane.commands.clear();
-    std::fill(hand + 3, hand + 45, -1);
-    pane.cards.SetHandCards(3, 3, hand);
+    hand = Series(3, 3);
+    pane.cards.SetHandCards(3, 3, hand.data());
     pane.cards.AutoBury();
     EXPECT_TRUE(pane.commands.empty());
 }
