@@ -99,6 +99,7 @@ protected:
         pane.cards.SetFlightPause(0);
         pane.cards.SetActionPause(0, 0);
         pane.SeatPlayers(kNames);
+        pane.seats.ClearPanels();
         pane.cards.LayoutDeck();
         pane.cards.ClearBottom();
         pane.cards.LayoutHands();
@@ -507,6 +508,12 @@ TEST_F(BoardsTest, DealRunsOnTimerTicksToItsEndAndArmsTheCallTimer)
     EXPECT_EQ(39, pane.cards.CountHandCards(0));
     Shot("draw_table_1024_dealt.png");
 }
+
+// The server's call seconds give a window timer's period within its range.
+static_assert(CallTrumpPeriodMs(5) == 5000u);
+static_assert(CallTrumpPeriodMs(-3) == 0u);
+static_assert(CallTrumpPeriodMs(0x7FFFFFFF) <= 0x7FFFFFFFu);
+static_assert(CallTrumpPeriodMs(0x7FFFFFFF) >= 0x7FFFFFFFu - 1000u);
 
 TEST_F(BoardsTest, LookerOnDealArmsNoCallTimer)
 {
