@@ -29,37 +29,29 @@ bool Meets(const RECT& a, const RECT& b)
     return ::IntersectRect(&out, &a, &b) != FALSE;
 }
 
-// Card pictures drawn into one DC by the mask method: the mask AND-ed onto
-// the target (white keeps it), then the prepared picture OR-ed on, both from
-// the pictures' atlases. Cards outside the DC's clip box are skipped.
+// Card pictures drawn into one DC from the pictures' atlas; cards outside
+// the DC's clip box are skipped.
 class CCardPainter {
 public:
-    CCardPainter(CDC* dc, CCardPictures& pictures)
-        : m_dc(dc), m_pictures(pictures), m_atlas(pictures.AtlasDc()), m_masks(pictures.MaskAtlasDc())
+    CCardPainter(CDC* dc, CCardPictures& pictures) : m_dc(dc), m_pictures(pictures)
     {
-        m_ready = dc && dc->GetSafeHdc() && m_atlas && m_masks && ::GetClipBox(dc->GetSafeHdc(), &m_clip) != ERROR;
+        m_ready =
+            dc && dc->GetSafeHdc() && pictures.Atlas().IsReady() && ::GetClipBox(dc->GetSafeHdc(), &m_clip) != ERROR;
     }
 
-    void Draw(const MaskedPicture& picture, int x, int y, int w, int h)
+    void Draw(const AtlasCell& cell, int x, int y)
     {
-        RECT r = {x, y, x + w, y + h};
-        if (!m_ready || !picture.Ready || !Meets(r, m_clip)) {
-            return;
+        RECT r = {x, y, x + cell.W, y + cell.H};
+        if (m_ready && cell.Ready && Meets(r, m_clip)) {
+            m_pictures.Atlas().Draw(m_dc, cell, x, y);
         }
-        m_dc->BitBlt(x, y, w, h, m_masks, picture.X, picture.Y, SRCAND);
-        m_dc->BitBlt(x, y, w, h, m_atlas, picture.X, picture.Y, SRCPAINT);
     }
 
-    void Face(int code, int x, int y)
-    {
-        Draw(m_pictures.MaskedFace(GetCardImageIndex(code)), x, y, LARGE_CARD_W, LARGE_CARD_H);
-    }
+    void Face(int code, int x, int y) { Draw(m_pictures.PreparedFace(GetCardImageIndex(code)), x, y); }
 
 private:
     CDC* m_dc;
     CCardPictures& m_pictures;
-    CDC* m_atlas;
-    CDC* m_masks;
     RECT m_clip = {0, 0, 0, 0};
     bool m_ready = false;
 };
@@ -115,16 +107,14 @@ void CCardBoard::DrawHand(CDC* dc, int position)
         }
         int x = area.left + s->X;
         int y = area.top + s->Y;
-        if (position == 0 || position == 2) {
+        if (position != 3) {
+            // Sideways backs for 0 and 2, upright for 1; face-up places of
+            // the other hands are not drawn.
             if (!s->FaceUp) {
-                painter.Draw(m_pictures.MaskedSmallBack(position), x, y, SMALL_CARD_H, SMALL_CARD_W);
-            }
-        } else if (position == 1) {
-            if (!s->FaceUp) {
-                painter.Draw(m_pictures.MaskedSmallBack(position), x, y, SMALL_CARD_W, SMALL_CARD_H);
+                painter.Draw(m_pictures.PreparedSmallBack(position), x, y);
             }
         } else if (!s->FaceUp) {
-            painter.Draw(m_pictures.MaskedLargeBack(kBackKind), x, y, LARGE_CARD_W, LARGE_CARD_H);
+            painter.Draw(m_pictures.PreparedLargeBack(kBackKind), x, y);
         } else {
             painter.Face(s->Code, x, y);
             if (bottomPhase && IsBottomCode(m_host->GetGameState(), s->Code)) {
@@ -169,9 +159,9 @@ void CCardBoard::DrawBottom(CDC* dc)
         int x = area.left + s->X;
         int y = area.top + s->Y;
         if (!s->FaceUp && !s->Large) {
-            painter.Draw(m_pictures.MaskedSmallBack(kBackKind), x, y, SMALL_CARD_W, SMALL_CARD_H);
+            painter.Draw(m_pictures.PreparedSmallBack(kBackKind), x, y);
         } else if (!s->FaceUp) {
-            painter.Draw(m_pictures.MaskedLargeBack(kBackKind), x, y, LARGE_CARD_W, LARGE_CARD_H);
+            painter.Draw(m_pictures.PreparedLargeBack(kBackKind), x, y);
         } else if (s->Large) {
             painter.Face(s->Code, x, y);
         }
@@ -186,8 +176,7 @@ void CCardBoard::DrawDeck(CDC* dc)
     for (int k = DECK_PLACES - 1; k >= 0; --k) {
         const CardSprite* s = GetDeckPlace(k);
         if (s && s->Present) {
-            painter.Draw(m_pictures.MaskedSmallBack(kBackKind), area.left + s->X, area.top + s->Y, SMALL_CARD_W,
-                         SMALL_CARD_H);
+            painter.Draw(m_pictures.PreparedSmallBack(kBackKind), area.left + s->X, area.top + s->Y);
         }
     }
 }
@@ -329,6 +318,33 @@ void CCardBoard::PaintDeckRect(const CRect& rect, bool emptied)
     });
 }
 
+void CCardBoard::SetPlayedCopies(int position, int code, int n)
+{
+    CCardBoardCore::SetPlayedCopies(position, code, n);
+    RedrawPlayed(position);
+}
+
+int CCardBoard::ClearOtherPlayed(int position)
+{
+    // Erased while the model still knows where the cards lie.
+    for (int p = 0; p < 4; ++p) {
+        if (p != position && CountPlayed(p) > 0) {
+            ErasePlayed(p);
+        }
+    }
+    return CCardBoardCore::ClearOtherPlayed(position);
+}
+
+void CCardBoard::ErasePlayedAndClear()
+{
+    for (int p = 0; p < 4; ++p) {
+        if (CountPlayed(p) > 0) {
+            ErasePlayed(p);
+        }
+    }
+    ClearPlayed();
+}
+
 void CCardBoard::Invalidate()
 {
     CWnd* wnd = m_host ? m_host->GetTableWnd() : nullptr;
@@ -391,14 +407,9 @@ void CCardBoard::DrawDealtCard(int position, int place)
     }
     CClientDC dc(m_host->GetTableWnd());
     CCardPainter painter(&dc, m_pictures);
+    // The position's small back, upright or sideways as its cell holds it.
     BoardRect area = GetHandRect(position);
-    if (position == 1) {
-        painter.Draw(m_pictures.MaskedSmallBack(position), area.left + s->X, area.top + s->Y, SMALL_CARD_W,
-                     SMALL_CARD_H);
-    } else {
-        painter.Draw(m_pictures.MaskedSmallBack(position), area.left + s->X, area.top + s->Y, SMALL_CARD_H,
-                     SMALL_CARD_W);
-    }
+    painter.Draw(m_pictures.PreparedSmallBack(position), area.left + s->X, area.top + s->Y);
 }
 
 void CCardBoard::FinishDeal()

@@ -57,6 +57,15 @@ public:
     // The deck's rectangle once c cards are dealt.
     void RedrawDeckStep(int c);
 
+    // ---- model changes shown at once ----
+    // n copies of one card in a position's played area, repainted.
+    void SetPlayedCopies(int position, int code, int n);
+    // Every other position's played cards erased on screen, then emptied;
+    // a bit per emptied position.
+    int ClearOtherPlayed(int position);
+    // Every position's played cards erased on screen, then emptied.
+    void ErasePlayedAndClear();
+
     // ---- the deal (IDT_DEAL every 90 ms) ----
     void StartDeal();
     // One tick of the host's IDT_DEAL timer.

@@ -13,12 +13,9 @@
 
 namespace {
 
-constexpr DWORD kRopSourceAndNotMask = 0x00220326;  // DSna: dest AND NOT source
-// Atlas cells: faces 0..53 then the large backs in row 0, the small backs in
-// row 1, every cell 71 wide.
-constexpr int kCellW = LARGE_CARD_W;
-constexpr int kRow1 = LARGE_CARD_H;
-constexpr int kAtlasW = (CARD_FACE_COUNT + CARD_BACK_KINDS) * kCellW;
+// Atlas: faces 0..53 and the large backs in the first row, the small backs
+// in the second.
+constexpr int kAtlasW = (CARD_FACE_COUNT + CARD_BACK_KINDS) * LARGE_CARD_W;
 constexpr int kAtlasH = LARGE_CARD_H + SMALL_CARD_H;
 
 // The mask of a small back: sideways for view positions 0 and 2.
@@ -30,7 +27,7 @@ CardMask SmallBackMask(int kind)
 CSize SmallBackSize(int kind)
 {
     return SmallBackMask(kind) == CARD_MASK_SIDE ? CSize(SMALL_CARD_H, SMALL_CARD_W)
-                                                  : CSize(SMALL_CARD_W, SMALL_CARD_H);
+                                                 : CSize(SMALL_CARD_W, SMALL_CARD_H);
 }
 
 }  // namespace
@@ -40,34 +37,16 @@ CCardPictures::CCardPictures()
     m_bottomMark.LoadBitmap(IDB_BOTTOM_MARK);
 }
 
-CCardPictures::~CCardPictures()
-{
-    ReleaseAtlas();
-}
-
-void CCardPictures::ReleaseAtlas()
-{
-    if (m_oldAtlas) {
-        m_atlasDc.SelectObject(m_oldAtlas);
-    }
-    if (m_oldMaskAtlas) {
-        m_maskDc.SelectObject(m_oldMaskAtlas);
-    }
-    m_oldAtlas = nullptr;
-    m_oldMaskAtlas = nullptr;
-    m_atlasDc.DeleteDC();
-    m_maskDc.DeleteDC();
-    m_atlas.DeleteObject();
-    m_maskAtlas.DeleteObject();
-    m_atlasReady = false;
-    std::fill(std::begin(m_faceReady), std::end(m_faceReady), false);
-    std::fill(std::begin(m_smallReady), std::end(m_smallReady), false);
-    std::fill(std::begin(m_largeReady), std::end(m_largeReady), false);
-}
-
 void CCardPictures::Clear()
 {
-    ReleaseAtlas();
+    m_atlas.Release();
+    for (int i = 0; i < CARD_FACE_COUNT; ++i) {
+        m_faceCells[i] = AtlasCell{false, 0, 0, 0, 0};
+    }
+    for (int k = 0; k < CARD_BACK_KINDS; ++k) {
+        m_smallCells[k] = AtlasCell{false, 0, 0, 0, 0};
+        m_largeCells[k] = AtlasCell{false, 0, 0, 0, 0};
+    }
     for (CBitmap& face : m_faces) {
         face.DeleteObject();
     }
@@ -110,54 +89,21 @@ BOOL CCardPictures::Load(CSkinEngineBinding* engine, const std::string& hallDir)
     return TRUE;
 }
 
-bool CCardPictures::PutCell(HBITMAP picture, CardMask mask, int x, int y, int w, int h)
-{
-    HBITMAP maskBitmap = Mask(mask);
-    if (!picture || !maskBitmap) {
-        return false;
-    }
-    CDC source;
-    if (!source.CreateCompatibleDC(&m_atlasDc)) {
-        return false;
-    }
-    HGDIOBJ old = source.SelectObject(picture);
-    m_atlasDc.BitBlt(x, y, w, h, &source, 0, 0, SRCCOPY);
-    source.SelectObject(maskBitmap);
-    // A monochrome source: white becomes the background colour, black the
-    // text colour.
-    m_atlasDc.BitBlt(x, y, w, h, &source, 0, 0, kRopSourceAndNotMask);
-    m_maskDc.BitBlt(x, y, w, h, &source, 0, 0, SRCCOPY);
-    source.SelectObject(old);
-    return true;
-}
-
 void CCardPictures::PrepareAtlas()
 {
-    HDC screen = ::GetDC(nullptr);
-    CDC* like = CDC::FromHandle(screen);
-    bool made = m_atlasDc.CreateCompatibleDC(like) && m_maskDc.CreateCompatibleDC(like) &&
-                m_atlas.CreateCompatibleBitmap(like, kAtlasW, kAtlasH) &&
-                m_maskAtlas.CreateCompatibleBitmap(like, kAtlasW, kAtlasH);
-    ::ReleaseDC(nullptr, screen);
-    if (!made) {
-        ReleaseAtlas();
+    if (!m_atlas.Create(kAtlasW, kAtlasH)) {
         return;
     }
-    m_oldAtlas = m_atlasDc.SelectObject(m_atlas.GetSafeHandle());
-    m_oldMaskAtlas = m_maskDc.SelectObject(m_maskAtlas.GetSafeHandle());
-    for (CDC* dc : {&m_atlasDc, &m_maskDc}) {
-        dc->SetBkColor(RGB(255, 255, 255));
-        dc->SetTextColor(RGB(0, 0, 0));
-    }
-    m_atlasReady = true;
+    HBITMAP large = Mask(CARD_MASK_LARGE);
     for (int i = 0; i < CARD_FACE_COUNT; ++i) {
-        m_faceReady[i] = PutCell(Face(i), CARD_MASK_LARGE, i * kCellW, 0, LARGE_CARD_W, LARGE_CARD_H);
+        m_faceCells[i] = m_atlas.AddMasked(Face(i), large, LARGE_CARD_W, LARGE_CARD_H);
     }
     for (int k = 0; k < CARD_BACK_KINDS; ++k) {
-        m_largeReady[k] = PutCell(m_largeBacks[k], CARD_MASK_LARGE, (CARD_FACE_COUNT + k) * kCellW, 0, LARGE_CARD_W,
-                                  LARGE_CARD_H);
+        m_largeCells[k] = m_atlas.AddMasked(m_largeBacks[k], large, LARGE_CARD_W, LARGE_CARD_H);
+    }
+    for (int k = 0; k < CARD_BACK_KINDS; ++k) {
         CSize size = SmallBackSize(k);
-        m_smallReady[k] = PutCell(m_smallBacks[k], SmallBackMask(k), k * kCellW, kRow1, size.cx, size.cy);
+        m_smallCells[k] = m_atlas.AddMasked(m_smallBacks[k], Mask(SmallBackMask(k)), size.cx, size.cy);
     }
 }
 
@@ -175,26 +121,17 @@ HBITMAP CCardPictures::Mask(CardMask mask) const
     return i >= 0 && i < 3 ? static_cast<HBITMAP>(m_masks[i].GetSafeHandle()) : nullptr;
 }
 
-MaskedPicture CCardPictures::MaskedFace(int index) const
+AtlasCell CCardPictures::PreparedFace(int index) const
 {
-    if (index < 0 || index >= CARD_FACE_COUNT || !m_faceReady[index]) {
-        return MaskedPicture{false, 0, 0};
-    }
-    return MaskedPicture{true, index * kCellW, 0};
+    return index >= 0 && index < CARD_FACE_COUNT ? m_faceCells[index] : AtlasCell{false, 0, 0, 0, 0};
 }
 
-MaskedPicture CCardPictures::MaskedSmallBack(int kind) const
+AtlasCell CCardPictures::PreparedSmallBack(int kind) const
 {
-    if (kind < 0 || kind >= CARD_BACK_KINDS || !m_smallReady[kind]) {
-        return MaskedPicture{false, 0, 0};
-    }
-    return MaskedPicture{true, kind * kCellW, kRow1};
+    return kind >= 0 && kind < CARD_BACK_KINDS ? m_smallCells[kind] : AtlasCell{false, 0, 0, 0, 0};
 }
 
-MaskedPicture CCardPictures::MaskedLargeBack(int kind) const
+AtlasCell CCardPictures::PreparedLargeBack(int kind) const
 {
-    if (kind < 0 || kind >= CARD_BACK_KINDS || !m_largeReady[kind]) {
-        return MaskedPicture{false, 0, 0};
-    }
-    return MaskedPicture{true, (CARD_FACE_COUNT + kind) * kCellW, 0};
+    return kind >= 0 && kind < CARD_BACK_KINDS ? m_largeCells[kind] : AtlasCell{false, 0, 0, 0, 0};
 }

@@ -2,13 +2,10 @@
 // out of the card-picture DLL in the hall's folder, the skin's small and
 // large backs (owned by the engine) and the program's bottom mark.
 //
-// For drawing, every card picture is prepared once into one atlas: the
-// picture blacked out where its mask lets the table through, beside a
-// second atlas of the masks (white through, black opaque), both in the
-// screen's format and kept selected in their own memory DCs, so a card
-// costs two blits and no selection (selecting a bitmap costs far more than
-// blitting a card under Wine).
+// For drawing, every card picture is prepared once into a CMaskAtlas.
 #pragma once
+
+#include "table_paint.h"
 
 #include "mfc/gdi.h"
 
@@ -25,18 +22,10 @@ constexpr int CARD_FACE_COUNT = 54;
 // Which mask goes with a picture.
 enum CardMask { CARD_MASK_LARGE, CARD_MASK_SMALL, CARD_MASK_SIDE };
 
-// A prepared picture: its cell in the atlases; Ready false when missing.
-struct MaskedPicture {
-    bool Ready;
-    int X;
-    int Y;
-};
-
 class CCardPictures {
 public:
     // The bottom mark is the program's, loaded here.
     CCardPictures();
-    ~CCardPictures();
     CCardPictures(const CCardPictures&) = delete;
     CCardPictures& operator=(const CCardPictures&) = delete;
 
@@ -57,18 +46,14 @@ public:
     HBITMAP BottomMark() const { return static_cast<HBITMAP>(m_bottomMark.GetSafeHandle()); }
     BOOL HasFaces() const { return m_faceCount == CARD_FACE_COUNT; }
 
-    // The prepared pictures and the two atlas DCs (null before a load).
-    MaskedPicture MaskedFace(int index) const;
-    MaskedPicture MaskedSmallBack(int kind) const;
-    MaskedPicture MaskedLargeBack(int kind) const;
-    CDC* AtlasDc() { return m_atlasReady ? &m_atlasDc : nullptr; }
-    CDC* MaskAtlasDc() { return m_atlasReady ? &m_maskDc : nullptr; }
+    // The prepared pictures (not Ready when missing) and their atlas.
+    AtlasCell PreparedFace(int index) const;
+    AtlasCell PreparedSmallBack(int kind) const;
+    AtlasCell PreparedLargeBack(int kind) const;
+    CMaskAtlas& Atlas() { return m_atlas; }
 
 private:
     void PrepareAtlas();
-    void ReleaseAtlas();
-    // Puts a picture and its mask into cell (x, y) of the atlases.
-    bool PutCell(HBITMAP picture, CardMask mask, int x, int y, int w, int h);
 
     CBitmap m_faces[CARD_FACE_COUNT];
     CBitmap m_masks[3];
@@ -77,14 +62,8 @@ private:
     CBitmap m_bottomMark;
     int m_faceCount = 0;
 
-    CDC m_atlasDc;
-    CDC m_maskDc;
-    CBitmap m_atlas;
-    CBitmap m_maskAtlas;
-    HGDIOBJ m_oldAtlas = nullptr;
-    HGDIOBJ m_oldMaskAtlas = nullptr;
-    bool m_atlasReady = false;
-    bool m_faceReady[CARD_FACE_COUNT] = {};
-    bool m_smallReady[CARD_BACK_KINDS] = {};
-    bool m_largeReady[CARD_BACK_KINDS] = {};
+    CMaskAtlas m_atlas;
+    AtlasCell m_faceCells[CARD_FACE_COUNT] = {};
+    AtlasCell m_smallCells[CARD_BACK_KINDS] = {};
+    AtlasCell m_largeCells[CARD_BACK_KINDS] = {};
 };

@@ -17,8 +17,6 @@ namespace {
 constexpr COLORREF kNameColour = RGB(255, 255, 255);
 constexpr COLORREF kReadyColour = RGB(255, 255, 0);
 constexpr COLORREF kPointsColour = RGB(255, 255, 0);
-constexpr int kDigitW = 13;
-constexpr int kDigitH = 23;
 const char kPointsLabel[] = "分";
 
 CRect ToRect(const BoardRect& r)
@@ -199,8 +197,8 @@ void CSeatBoard::DrawSeatPanel(CDC* dc, int seat)
     TableGeometry g = Geometry();
     CRect rect = GetPanelRect(seat);
     bool horizontal = seat == 1 || seat == 3;
-    DrawTransparentBitmap(dc, rect.left, rect.top, rect.Width(), rect.Height(),
-                          m_pictures.Panel(UsesBankerBackground(seat), horizontal), MARK_KEY);
+    AtlasCell background = m_pictures.PanelCell(UsesBankerBackground(seat), horizontal, rect.Width(), rect.Height());
+    m_pictures.Panels().Draw(dc, background, rect.left, rect.top);
     int oldMode = dc->SetBkMode(TRANSPARENT);
 
     CFont* nameFont = m_pictures.NameFont(seat);
@@ -229,12 +227,11 @@ void CSeatBoard::DrawSeatPanel(CDC* dc, int seat)
     dc->SetBkMode(oldMode);
 
     for (const PanelIcon& icon : PlanRedFiveIcons(seat)) {
-        DrawTransparentBitmap(dc, icon.X, icon.Y, RED_FIVE_ICON_SIZE, RED_FIVE_ICON_SIZE,
-                              m_pictures.RedFive(icon.Resource), RED_FIVE_KEY);
+        m_pictures.Marks().Draw(dc, m_pictures.RedFiveCell(icon.Resource), icon.X, icon.Y);
     }
     if (panel->Banker) {
         BoardPoint p = GetBankerIconPos(seat, g);
-        DrawTransparentBitmap(dc, p.x, p.y, BANKER_ICON_SIZE, BANKER_ICON_SIZE, m_pictures.BankerIcon(), MARK_KEY);
+        m_pictures.Marks().Draw(dc, m_pictures.MarkCell(MARK_BANKER), p.x, p.y);
     }
 }
 
@@ -246,57 +243,43 @@ void CSeatBoard::PaintCountdown(CDC* dc)
     CRect rect = GetClockRect(GetClockSeat());
     int glyphs[2] = {0, 0};
     CountdownGlyphs(GetSecondsLeft(), glyphs);
-    HBITMAP digits = m_pictures.Digits();
-    CDC source;
-    if (!digits || !source.CreateCompatibleDC(dc)) {
-        return;
-    }
-    HGDIOBJ old = source.SelectObject(digits);
+    AtlasCell digits = m_pictures.MarkCell(MARK_DIGITS);
     for (int i = 0; i < 2; ++i) {
-        DrawTransparent(dc, rect.left + i * CLOCK_DIGIT_STEP, rect.top, kDigitW, kDigitH, &source, glyphs[i] * kDigitW,
-                        0, kDigitW, kDigitH, DIGIT_KEY);
+        m_pictures.Marks().DrawPart(dc, digits, glyphs[i] * CLOCK_DIGIT_W, 0, CLOCK_DIGIT_W, CLOCK_DIGIT_H,
+                                    rect.left + i * CLOCK_DIGIT_STEP, rect.top);
     }
-    source.SelectObject(old);
+}
+
+void CSeatBoard::PaintMark(CDC* dc, int mark, const CRect& rect)
+{
+    if (dc && !rect.IsRectEmpty()) {
+        m_pictures.Marks().Draw(dc, m_pictures.MarkCell(static_cast<SeatMark>(mark)), rect.left, rect.top);
+    }
 }
 
 void CSeatBoard::PaintHostedMark(CDC* dc, int seat)
 {
-    CRect r = GetHostedMarkRect(seat);
-    if (dc && !r.IsRectEmpty()) {
-        DrawTransparentBitmap(dc, r.left, r.top, r.Width(), r.Height(), m_pictures.HostedBanner(), MARK_KEY);
-    }
+    PaintMark(dc, MARK_HOSTED, GetHostedMarkRect(seat));
 }
 
 void CSeatBoard::PaintReadyMark(CDC* dc, int seat)
 {
-    CRect r = GetReadyMarkRect(seat);
-    if (dc && !r.IsRectEmpty()) {
-        DrawTransparentBitmap(dc, r.left, r.top, r.Width(), r.Height(), m_pictures.ReadyMark(), MARK_KEY);
-    }
+    PaintMark(dc, MARK_READY, GetReadyMarkRect(seat));
 }
 
 void CSeatBoard::PaintOfflineMark(CDC* dc, int seat)
 {
-    CRect r = GetOfflineMarkRect(seat);
-    if (dc && !r.IsRectEmpty()) {
-        DrawTransparentBitmap(dc, r.left, r.top, r.Width(), r.Height(), m_pictures.OfflineMark(), MARK_KEY);
-    }
+    PaintMark(dc, MARK_OFFLINE, GetOfflineMarkRect(seat));
 }
 
 void CSeatBoard::PaintBottomWait(CDC* dc)
 {
-    CRect r = GetBottomWaitRect();
-    if (dc) {
-        DrawTransparentBitmap(dc, r.left, r.top, r.Width(), r.Height(), m_pictures.BottomWait(), MARK_KEY);
-    }
+    PaintMark(dc, MARK_BOTTOM_WAIT, GetBottomWaitRect());
 }
 
 void CSeatBoard::PaintCallPhasePicture(CDC* dc)
 {
-    CRect r = GetCallPhaseRect();
-    if (dc) {
-        DrawTransparentBitmap(dc, r.left, r.top, r.Width(), r.Height(), m_pictures.CallPhase(), MARK_KEY);
-    }
+    PaintMark(dc, MARK_CALL_PHASE, GetCallPhaseRect());
 }
 
 // ---- repaints ----

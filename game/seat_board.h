@@ -77,6 +77,7 @@ private:
     // The core's own chair from the host (a looker-on's watched chair).
     void SyncOwnChair();
     bool IsBottomPhase() const;
+    void PaintMark(CDC* dc, int mark, const CRect& rect);
     CRect PlayedArea(int seat) const;
     void ShowRect(const CRect& rect, void (CSeatBoard::*paint)(CDC*, int), int seat);
 

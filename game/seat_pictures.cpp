@@ -1,5 +1,7 @@
 #include "seat_pictures.h"
 
+#include "seat_board_core.h"
+
 #include "yat_util.h"
 
 #include "skin/skin_engine.h"
@@ -34,15 +36,31 @@ int FontSlot(int seat)
 
 CSeatPictures::CSeatPictures()
 {
-    m_digits.LoadBitmap(IDB_CLOCK_DIGITS);
-    m_hosted.LoadBitmap(IDB_HOSTED_BANNER);
-    m_ready.LoadBitmap(IDB_READY_MARK);
-    m_offline.LoadBitmap(IDB_OFFLINE_MARK);
-    m_bottomWait.LoadBitmap(IDB_BOTTOM_WAIT);
-    m_callPhase.LoadBitmap(IDB_CALL_PHASE);
-    m_banker.LoadBitmap(IDB_BANKER_ICON);
-    for (UINT id = IDB_RED_FIVES_FIRST; id <= IDB_RED_FIVES_LAST; ++id) {
-        m_redFives[id - IDB_RED_FIVES_FIRST].LoadBitmap(id);
+    struct Mark {
+        UINT Id;
+        int W;
+        int H;
+        COLORREF Key;
+    };
+    const Mark marks[MARK_COUNT] = {
+        {IDB_CLOCK_DIGITS, CLOCK_DIGITS_W, CLOCK_DIGIT_H, DIGIT_KEY},
+        {IDB_HOSTED_BANNER, HOSTED_MARK_W, HOSTED_MARK_H, MARK_KEY},
+        {IDB_READY_MARK, READY_MARK_W, READY_MARK_H, MARK_KEY},
+        {IDB_OFFLINE_MARK, OFFLINE_MARK_W, OFFLINE_MARK_H, MARK_KEY},
+        {IDB_BOTTOM_WAIT, BOTTOM_WAIT_W, BOTTOM_WAIT_H, MARK_KEY},
+        {IDB_CALL_PHASE, CALL_PHASE_W, CALL_PHASE_H, MARK_KEY},
+        {IDB_BANKER_ICON, BANKER_ICON_SIZE, BANKER_ICON_SIZE, MARK_KEY},
+    };
+    // Rows of at most 300 pixels: the marks, then the red fives.
+    m_markAtlas.Create(300, 300);
+    for (int i = 0; i < MARK_COUNT; ++i) {
+        m_marks[i].LoadBitmap(marks[i].Id);
+        m_markCells[i] = m_markAtlas.AddKeyed(Handle(m_marks[i]), marks[i].Key, marks[i].W, marks[i].H);
+    }
+    for (int i = 0; i < kRedFives; ++i) {
+        m_redFives[i].LoadBitmap(IDB_RED_FIVES_FIRST + static_cast<UINT>(i));
+        m_redFiveCells[i] =
+            m_markAtlas.AddKeyed(Handle(m_redFives[i]), RED_FIVE_KEY, RED_FIVE_ICON_SIZE, RED_FIVE_ICON_SIZE);
     }
 
     char dir[MAX_PATH + SPLIT_PATH_OUT_MAX] = {};
@@ -70,6 +88,43 @@ void CSeatPictures::LoadSkinPanels(CSkinEngineBinding* engine)
             m_panels[banker][horizontal] = engine ? engine->GetBitmapRes(keys[banker][horizontal]) : nullptr;
         }
     }
+    // Prepared again at the next draw.
+    m_panelAtlas.Release();
+    m_panelSize[0] = m_panelSize[1] = CSize(0, 0);
+}
+
+AtlasCell CSeatPictures::MarkCell(SeatMark mark) const
+{
+    int i = static_cast<int>(mark);
+    return i >= 0 && i < MARK_COUNT ? m_markCells[i] : AtlasCell{false, 0, 0, 0, 0};
+}
+
+AtlasCell CSeatPictures::RedFiveCell(int resource) const
+{
+    int i = resource - static_cast<int>(IDB_RED_FIVES_FIRST);
+    return i >= 0 && i < kRedFives ? m_redFiveCells[i] : AtlasCell{false, 0, 0, 0, 0};
+}
+
+AtlasCell CSeatPictures::PanelCell(bool bankerSide, bool horizontal, int w, int h)
+{
+    int o = horizontal ? 1 : 0;
+    if (m_panelSize[o] != CSize(w, h) || !m_panelAtlas.IsReady()) {
+        // Both orientations at their last sizes: the two upright panels
+        // above the two horizontal ones.
+        m_panelSize[o] = CSize(w, h);
+        const CSize& up = m_panelSize[0];
+        const CSize& across = m_panelSize[1];
+        int width = 2 * up.cx + 2 * across.cx;
+        int height = up.cy > across.cy ? up.cy : across.cy;
+        m_panelAtlas.Create(width > 0 ? width : 1, height > 0 ? height : 1);
+        for (int k = 0; k < 2; ++k) {
+            for (int banker = 0; banker < 2; ++banker) {
+                const CSize& size = m_panelSize[k];
+                m_panelCells[banker][k] = m_panelAtlas.AddKeyed(m_panels[banker][k], MARK_KEY, size.cx, size.cy);
+            }
+        }
+    }
+    return m_panelCells[bankerSide ? 1 : 0][o];
 }
 
 bool CSeatPictures::LoadLogo(const char* programDir)
@@ -81,10 +136,8 @@ bool CSeatPictures::LoadLogo(const char* programDir)
 
 HBITMAP CSeatPictures::RedFive(int resource) const
 {
-    if (resource < static_cast<int>(IDB_RED_FIVES_FIRST) || resource > static_cast<int>(IDB_RED_FIVES_LAST)) {
-        return nullptr;
-    }
-    return Handle(m_redFives[resource - static_cast<int>(IDB_RED_FIVES_FIRST)]);
+    int i = resource - static_cast<int>(IDB_RED_FIVES_FIRST);
+    return i >= 0 && i < kRedFives ? Handle(m_redFives[i]) : nullptr;
 }
 
 HBITMAP CSeatPictures::Panel(bool bankerSide, bool horizontal) const

@@ -12,6 +12,7 @@
 struct GameUserInfo;
 class CGameStateCore;
 class CSeatBoard;
+class CPaintBuffer;
 
 // The call button of a suit 0..3; 0 for anything else (jokers have none).
 constexpr UINT CallButtonForSuit(int suit)
@@ -30,6 +31,9 @@ public:
     virtual CSize GetTableSize() = 0;
     // The table's background (cloth, logo, hosted banner) for rect of dc.
     virtual void DrawTableBackground(CDC* dc, const RECT& rect) = 0;
+    // The view's kept off-screen picture of its size, for the partial
+    // repaints too; without one each repaint makes its own.
+    virtual CPaintBuffer* GetPaintBuffer() { return nullptr; }
 
     // ---- the application ----
     virtual BOOL IsSmallScreen() = 0;

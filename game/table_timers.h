@@ -30,8 +30,11 @@ constexpr UINT DEAL_STEP_MS = 90;
 constexpr UINT HOSTED_MS = 2000;
 constexpr int BUBBLE_TIMER_COUNT = 4;
 
-// The call window: the game's call seconds, never negative.
+// The call window: the game's call seconds (the server's value), never
+// negative and never past the longest period a window timer takes.
+constexpr int CALL_SECONDS_MAX = 0x7FFFFFFF / 1000;
 constexpr UINT CallTrumpPeriodMs(int seconds)
 {
-    return seconds > 0 ? static_cast<UINT>(seconds) * 1000u : 0u;
+    int s = seconds < 0 ? 0 : (seconds > CALL_SECONDS_MAX ? CALL_SECONDS_MAX : seconds);
+    return static_cast<UINT>(s) * 1000u;
 }

@@ -62,7 +62,9 @@ void SetUpTable(CTestTablePane& pane)
     pane.seats.CSeatBoardCore::StartClock(3, 15);
 }
 
-double FullRepaints(int width, int height, int count)
+// keep: one off-screen picture for every paint (as a view that keeps its
+// buffer), else a new one per paint.
+double FullRepaints(int width, int height, int count, bool keep)
 {
     CTestTablePane pane;
     if (!pane.Open(width, height, FALSE)) {
@@ -72,9 +74,16 @@ double FullRepaints(int width, int height, int count)
     CClientDC window(&pane);
     double best = 1e9;
     // Three rounds; the best one is reported (Wine's first paints warm caches).
+    CPaintBuffer kept;
     for (int round = 0; round < 3; ++round) {
         double start = Now();
         for (int i = 0; i < count; ++i) {
+            if (keep) {
+                CDC* mem = kept.Get(&window, CSize(width, height));
+                pane.PaintTable(mem);
+                window.BitBlt(0, 0, width, height, mem, 0, 0, SRCCOPY);
+                continue;
+            }
             COffscreen off(&window, CRect(0, 0, width, height));
             pane.PaintTable(off.Dc());
             off.CopyTo(&window);
@@ -164,8 +173,11 @@ int main(int argc, char** argv)
     if (count < 1) {
         count = 1;
     }
-    std::printf("full repaint 1024x768: %.2f ms\n", FullRepaints(1024, 768, count));
-    std::printf("full repaint 1920x1080: %.2f ms\n", FullRepaints(1920, 1080, count));
+    for (bool keep : {false, true}) {
+        const char* how = keep ? "kept off-screen" : "new off-screen";
+        std::printf("full repaint 1024x768, %s: %.2f ms\n", how, FullRepaints(1024, 768, count, keep));
+        std::printf("full repaint 1920x1080, %s: %.2f ms\n", how, FullRepaints(1920, 1080, count, keep));
+    }
     PaintParts(1024, 768, count);
     PaintParts(1920, 1080, count);
     std::printf("deal step 1024x768: %.2f ms (mean of the whole deal)\n", DealSteps(1024, 768));

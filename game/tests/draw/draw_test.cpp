@@ -80,6 +80,16 @@ GameStartInfo MakeStart(int myChair)
     return start;
 }
 
+// A 45-entry card list: n codes 0, step, 2 step, ... and -1 after.
+std::vector<int> Series(int n, int step)
+{
+    std::vector<int> list(45, -1);
+    for (int i = 0; i < n && i < 45; ++i) {
+        list[i] = i * step;
+    }
+    return list;
+}
+
 class BoardsTest : public ::testing::Test {
 protected:
     void Open(int width = 1024, int height = 768, BOOL small = FALSE)
@@ -89,6 +99,7 @@ protected:
         pane.cards.SetFlightPause(0);
         pane.cards.SetActionPause(0, 0);
         pane.SeatPlayers(kNames);
+        pane.seats.ClearPanels();
         pane.cards.LayoutDeck();
         pane.cards.ClearBottom();
         pane.cards.LayoutHands();
@@ -109,6 +120,18 @@ protected:
         pane.state.ApplyGameStart(&start);
         pane.state.MarkGameStarted();
         pane.cards.OnGameStart();
+    }
+
+    // The dealt table after the trump went to banker with six bottom cards.
+    void DecideTrump(int banker)
+    {
+        StartGame();
+        DealToEnd();
+        int six[6] = {1, 2, 3, 4, 5, 6};
+        pane.state.SetBanker(banker);
+        pane.state.SetCallCard(MakeCardCode(2, 1));
+        pane.state.SetBottom(six);
+        pane.state.MarkTrumpDecided();
     }
 
     // The deal to its end, one WM_TIMER per card; at most limit ticks.
@@ -132,6 +155,75 @@ protected:
 
     CTestTablePane pane;
 };
+
+// ---- the key-colour blits ----
+
+// A 4 x 2 picture: key colour in the left column, red, green, blue after.
+HBITMAP MakeKeyedPicture(COLORREF key)
+{
+    HDC screen = ::GetDC(nullptr);
+    HBITMAP bitmap = ::CreateCompatibleBitmap(screen, 4, 2);
+    HDC dc = ::CreateCompatibleDC(screen);
+    HGDIOBJ old = ::SelectObject(dc, bitmap);
+    const COLORREF row[4] = {key, RGB(200, 0, 0), RGB(0, 200, 0), RGB(0, 0, 200)};
+    for (int y = 0; y < 2; ++y) {
+        for (int x = 0; x < 4; ++x) {
+            ::SetPixel(dc, x, y, row[x]);
+        }
+    }
+    ::SelectObject(dc, old);
+    ::DeleteDC(dc);
+    ::ReleaseDC(nullptr, screen);
+    return bitmap;
+}
+
+TEST(TransparentBlits, KeyColourKeepsTheTargetAtOneSizeAndStretched)
+{
+    constexpr COLORREF kKey = RGB(255, 0, 255);
+    constexpr COLORREF kBack = RGB(10, 20, 30);
+    HBITMAP picture = MakeKeyedPicture(kKey);
+    CTestCanvas canvas(40, 20, kBack);
+    CDC* dc = CDC::FromHandle(canvas.Dc());
+    ::SetTextColor(canvas.Dc(), RGB(1, 2, 3));
+    ::SetBkColor(canvas.Dc(), RGB(4, 5, 6));
+    ASSERT_TRUE(DrawTransparentBitmap(dc, 0, 0, 4, 2, picture, kKey));
+    EXPECT_EQ(kBack, canvas.At(0, 0));
+    EXPECT_EQ(RGB(200, 0, 0), canvas.At(1, 1));
+    EXPECT_EQ(RGB(0, 0, 200), canvas.At(3, 0));
+    // Stretched three times: the key column is three pixels of background.
+    ASSERT_TRUE(DrawTransparentBitmap(dc, 10, 10, 12, 6, picture, kKey));
+    for (int x = 10; x < 13; ++x) {
+        EXPECT_EQ(kBack, canvas.At(x, 12)) << x;
+    }
+    EXPECT_EQ(RGB(200, 0, 0), canvas.At(13, 15));
+    EXPECT_EQ(RGB(0, 200, 0), canvas.At(17, 10));
+    EXPECT_EQ(kBack, canvas.At(22, 12));
+    // The target's colours are as they were.
+    EXPECT_EQ(RGB(1, 2, 3), ::GetTextColor(canvas.Dc()));
+    EXPECT_EQ(RGB(4, 5, 6), ::GetBkColor(canvas.Dc()));
+    // No picture, no size: nothing drawn.
+    EXPECT_FALSE(DrawTransparentBitmap(dc, 30, 0, 4, 2, nullptr, kKey));
+    EXPECT_FALSE(DrawTransparentBitmap(dc, 30, 0, 0, 2, picture, kKey));
+    EXPECT_EQ(kBack, canvas.At(30, 0));
+
+    // The same picture prepared in an atlas draws the same pixels.
+    CMaskAtlas atlas;
+    ASSERT_TRUE(atlas.Create(20, 4));
+    AtlasCell cell = atlas.AddKeyed(picture, kKey, 12, 6);
+    EXPECT_FALSE(cell.Ready);  // taller than the atlas
+    cell = atlas.AddKeyed(picture, kKey, 8, 4);
+    ASSERT_TRUE(cell.Ready);
+    CTestCanvas second(20, 10, kBack);
+    atlas.Draw(CDC::FromHandle(second.Dc()), cell, 2, 3);
+    EXPECT_EQ(kBack, second.At(3, 4));
+    EXPECT_EQ(RGB(200, 0, 0), second.At(4, 4));
+    EXPECT_EQ(RGB(0, 0, 200), second.At(9, 6));
+    EXPECT_EQ(kBack, second.At(10, 6));
+    // Parts outside the cell are refused.
+    atlas.DrawPart(CDC::FromHandle(second.Dc()), cell, 6, 0, 4, 4, 12, 0);
+    EXPECT_EQ(kBack, second.At(12, 0));
+    ::DeleteObject(picture);
+}
 
 // ---- the seat board ----
 
@@ -337,12 +429,8 @@ TEST_F(BoardsTest, MyFaceAndSideBacksComeFromTheirPictures)
 TEST_F(BoardsTest, HitTestingFindsTheTopmostCardUnderTheMouse)
 {
     Open();
-    int hand[45];
-    std::fill(hand, hand + 45, -1);
-    for (int i = 0; i < 10; ++i) {
-        hand[i] = i * 3;
-    }
-    pane.cards.SetHandCards(3, 10, hand);
+    std::vector<int> hand = Series(10, 3);
+    pane.cards.SetHandCards(3, 10, hand.data());
     int first = pane.cards.FirstCardSlot(3);
     int last = pane.cards.LastCardSlot(3);
     BoardRect a = pane.cards.GetCardRect(3, first);
@@ -421,6 +509,12 @@ TEST_F(BoardsTest, DealRunsOnTimerTicksToItsEndAndArmsTheCallTimer)
     Shot("draw_table_1024_dealt.png");
 }
 
+// The server's call seconds give a window timer's period within its range.
+static_assert(CallTrumpPeriodMs(5) == 5000u);
+static_assert(CallTrumpPeriodMs(-3) == 0u);
+static_assert(CallTrumpPeriodMs(0x7FFFFFFF) <= 0x7FFFFFFFu);
+static_assert(CallTrumpPeriodMs(0x7FFFFFFF) >= 0x7FFFFFFFu - 1000u);
+
 TEST_F(BoardsTest, LookerOnDealArmsNoCallTimer)
 {
     Open();
@@ -436,29 +530,78 @@ TEST_F(BoardsTest, LookerOnDealArmsNoCallTimer)
 TEST_F(BoardsTest, PartialRepaintsReachTheWindow)
 {
     Open();
+    // Through the host's kept buffer and through a picture of their own.
+    for (BOOL keep : {TRUE, FALSE}) {
+        SCOPED_TRACE(keep ? "kept buffer" : "own picture");
+        pane.keepBuffer = keep;
+        int list[45];
+        std::fill(list, list + 45, -1);
+        list[0] = 16;  // diamond "5"
+        list[1] = 30;
+        pane.cards.SetPlayedCards(1, 2, list);
+        pane.UpdateWindow();
+        YatPumpMessages(100);
+        pane.cards.RedrawPlayed(1);
+        CTestImage shot;
+        ASSERT_TRUE(YatCaptureClient(pane.GetSafeHwnd(), shot));
+        BoardRect area = pane.cards.GetPlayedRect(1);
+        const CardSprite* s = pane.cards.GetPlayedPlace(1, (45 - 2) / 2 + 1);
+        ASSERT_NE(nullptr, s);
+        ASSERT_TRUE(s->Present);
+        HBITMAP face = pane.cards.Pictures().Face(GetCardImageIndex(s->Code));
+        int x = area.left + s->X + 40;
+        int y = area.top + s->Y + 60;
+        EXPECT_EQ(BitmapPixel(face, 40, 60), shot.GetPixel(x, y));
+        // Erased: the table again, while the model keeps the cards.
+        pane.cards.ErasePlayed(1);
+        ASSERT_TRUE(YatCaptureClient(pane.GetSafeHwnd(), shot));
+        EXPECT_EQ(kTableColour, shot.GetPixel(x, y));
+        EXPECT_EQ(2, pane.cards.CountPlayed(1));
+        // A repaint reaches only its rectangle: my hand's repaint leaves the
+        // erased played area alone even though the model holds cards there.
+        pane.cards.RedrawHand(3);
+        ASSERT_TRUE(YatCaptureClient(pane.GetSafeHwnd(), shot));
+        EXPECT_EQ(kTableColour, shot.GetPixel(x, y));
+    }
+}
+
+TEST_F(BoardsTest, ANewLeadErasesTheOtherPlayedAreasOnTheWindow)
+{
+    Open();
     int list[45];
     std::fill(list, list + 45, -1);
-    list[0] = 16;  // diamond "5"
-    list[1] = 30;
-    pane.cards.SetPlayedCards(1, 2, list);
+    for (int p = 0; p < 4; ++p) {
+        list[0] = 12 + 13 * p;
+        pane.cards.SetPlayedCards(p, 1, list);
+    }
+    pane.Invalidate(FALSE);
     pane.UpdateWindow();
-    YatPumpMessages(100);
-    pane.cards.RedrawPlayed(1);
     CTestImage shot;
+    // The centre of each played card: a face pixel before, the table after.
+    auto centre = [&](int p) {
+        const CardSprite* s = pane.cards.GetPlayedPlace(p, p == 1 || p == 3 ? 22 : 0);
+        BoardRect area = pane.cards.GetPlayedRect(p);
+        return POINT{area.left + s->X + 35, area.top + s->Y + 48};
+    };
+    POINT points[4];
+    for (int p = 0; p < 4; ++p) {
+        points[p] = centre(p);
+    }
     ASSERT_TRUE(YatCaptureClient(pane.GetSafeHwnd(), shot));
-    BoardRect area = pane.cards.GetPlayedRect(1);
-    const CardSprite* s = pane.cards.GetPlayedPlace(1, pane.cards.CountPlayed(1) > 0 ? (45 - 2) / 2 + 1 : 0);
-    ASSERT_NE(nullptr, s);
-    ASSERT_TRUE(s->Present);
-    HBITMAP face = pane.cards.Pictures().Face(GetCardImageIndex(s->Code));
-    int x = area.left + s->X + 40;
-    int y = area.top + s->Y + 60;
-    EXPECT_EQ(BitmapPixel(face, 40, 60), shot.GetPixel(x, y));
-    // Erased: the table again, while the model keeps the cards.
-    pane.cards.ErasePlayed(1);
+    for (int p = 0; p < 4; ++p) {
+        EXPECT_NE(kTableColour, shot.GetPixel(points[p].x, points[p].y)) << p;
+    }
+    EXPECT_EQ(0b0111, pane.cards.ClearOtherPlayed(3));
     ASSERT_TRUE(YatCaptureClient(pane.GetSafeHwnd(), shot));
-    EXPECT_EQ(kTableColour, shot.GetPixel(x, y));
-    EXPECT_EQ(2, pane.cards.CountPlayed(1));
+    for (int p = 0; p < 3; ++p) {
+        EXPECT_EQ(kTableColour, shot.GetPixel(points[p].x, points[p].y)) << p;
+        EXPECT_EQ(0, pane.cards.CountPlayed(p));
+    }
+    EXPECT_NE(kTableColour, shot.GetPixel(points[3].x, points[3].y));
+    pane.cards.ErasePlayedAndClear();
+    ASSERT_TRUE(YatCaptureClient(pane.GetSafeHwnd(), shot));
+    EXPECT_EQ(kTableColour, shot.GetPixel(points[3].x, points[3].y));
+    EXPECT_EQ(0, pane.cards.CountPlayed(3));
 }
 
 TEST_F(BoardsTest, PointCardsFlyToTheScoreBoardOnlyForDefenders)
@@ -515,13 +658,7 @@ TEST_F(BoardsTest, TrumpDecidedAsksTheViewByWhoIsBanker)
         SCOPED_TRACE(c.name);
         Open();
         pane.lookerOn = c.lookerOn;
-        StartGame();
-        DealToEnd();
-        int six[6] = {1, 2, 3, 4, 5, 6};
-        pane.state.SetBanker(c.banker);
-        pane.state.SetCallCard(MakeCardCode(2, 1));
-        pane.state.SetBottom(six);
-        pane.state.MarkTrumpDecided();
+        DecideTrump(c.banker);
         pane.dealAndCall = TRUE;
         pane.sounds.clear();
         pane.cards.OnTrumpDecided();
@@ -554,13 +691,7 @@ TEST_F(BoardsTest, TrumpDecidedAsksTheViewByWhoIsBanker)
 TEST_F(BoardsTest, BottomHandedOverShowsThePlayButtonsForTheBanker)
 {
     Open();
-    StartGame();
-    DealToEnd();
-    int six[6] = {1, 2, 3, 4, 5, 6};
-    pane.state.SetBanker(0);
-    pane.state.SetCallCard(MakeCardCode(2, 1));
-    pane.state.SetBottom(six);
-    pane.state.MarkTrumpDecided();
+    DecideTrump(0);
     pane.cards.OnTrumpDecided();
     ASSERT_EQ(45, pane.cards.CountHandCards(3));
     pane.state.MarkBottomBuried();
@@ -599,12 +730,8 @@ TEST_F(BoardsTest, BottomHandedOverShowsThePlayButtonsForTheBanker)
 TEST_F(BoardsTest, AutoBurySelectsTheSixLightestAndSendsTheBuryCommand)
 {
     Open();
-    int hand[45];
-    std::fill(hand, hand + 45, -1);
-    for (int i = 0; i < 45; ++i) {
-        hand[i] = i * 3;
-    }
-    pane.cards.SetHandCards(3, 45, hand);
+    std::vector<int> hand = Series(45, 3);
+    pane.cards.SetHandCards(3, 45, hand.data());
     pane.cards.SortHandRange(3, 1);
     pane.buryButton = TRUE;
     pane.cards.AutoBury();
@@ -616,8 +743,8 @@ TEST_F(BoardsTest, AutoBurySelectsTheSixLightestAndSendsTheBuryCommand)
     }
     // Fewer than six cards: nothing selected, no command.
     pane.commands.clear();
-    std::fill(hand + 3, hand + 45, -1);
-    pane.cards.SetHandCards(3, 3, hand);
+    hand = Series(3, 3);
+    pane.cards.SetHandCards(3, 3, hand.data());
     pane.cards.AutoBury();
     EXPECT_TRUE(pane.commands.empty());
 }

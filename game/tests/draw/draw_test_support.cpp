@@ -193,12 +193,12 @@ void CTestTablePane::OnPaint()
 {
     CPaintDC dc(this);
     ++paints;
-    COffscreen off(&dc, CRect(0, 0, m_width, m_height));
-    if (!off.IsReady()) {
+    CDC* mem = m_buffer.Get(&dc, CSize(m_width, m_height));
+    if (!mem) {
         return;
     }
-    PaintTable(off.Dc());
-    off.CopyTo(&dc);
+    PaintTable(mem);
+    dc.BitBlt(0, 0, m_width, m_height, mem, 0, 0, SRCCOPY);
 }
 
 void CTestTablePane::OnTimer(UINT_PTR id)

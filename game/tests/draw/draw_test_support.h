@@ -9,6 +9,7 @@
 #include "hall_records.h"
 #include "seat_board.h"
 #include "table_host.h"
+#include "table_paint.h"
 
 #include "skin/skin_engine.h"
 
@@ -75,6 +76,7 @@ public:
     BOOL FindFreeCardSlot(int card, POINT* place) override;
     void AddPointCard(int card) override { scoreCards.push_back(card); }
     CSeatBoard* GetSeatBoard() override { return &seats; }
+    CPaintBuffer* GetPaintBuffer() override { return keepBuffer ? &m_buffer : nullptr; }
 
     // Timers that are armed now, with their periods.
     BOOL IsTimerArmed(UINT id) const { return timers.count(id) != 0; }
@@ -90,6 +92,8 @@ public:
     BOOL playButton = FALSE;
     BOOL buryButton = FALSE;
     BOOL callButtons = FALSE;
+    // The kept paint buffer handed to the boards (else none).
+    BOOL keepBuffer = TRUE;
     // Window timers armed for real (else only recorded).
     BOOL realTimers = FALSE;
     int bankerClocks = 0;
@@ -113,6 +117,7 @@ public:
 
 private:
     CWnd m_parent;
+    CPaintBuffer m_buffer;
     int m_width = 0;
     int m_height = 0;
     GameUserInfo m_players[4] = {};
