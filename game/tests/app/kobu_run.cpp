@@ -21,7 +21,7 @@
 namespace {
 
 constexpr UINT kPollMs = 100;
-// After the deal: how long the call window is watched before closing.
+// After the call window: how long the table is watched before closing.
 constexpr DWORD kAfterDealMs = 1500;
 
 class CRunKobuApp : public CKobuApp {
@@ -133,6 +133,13 @@ void CRunKobuApp::Poll()
         }
         break;
     case 4:
+        // The call window closes with a pass (the game's call seconds).
+        if (!table->GetCardBoard().IsCallTimerArmed()) {
+            Note("call window closed after %lu ms", static_cast<unsigned long>(Elapsed()));
+            Next();
+        }
+        break;
+    case 5:
         if (Elapsed() > kAfterDealMs) {
             YatSaveWindowShot(frame->m_hWnd, "kobu_run_after_deal.png");
             Note("closing");
@@ -140,7 +147,7 @@ void CRunKobuApp::Poll()
             Next();
         }
         break;
-    case 5:
+    case 6:
         // The framework asks whether to leave a running game: yes.
         if (HWND box = YatFindThreadWindow("#32770")) {
             if (::IsWindowVisible(box)) {

@@ -34,7 +34,7 @@ out() { iconv -f GB18030 -t UTF-8 "$work/run.raw" 2>/dev/null; }
 hall_log() { iconv -f GB18030 -t UTF-8 "$work/hall.log" 2>/dev/null; }
 echo "client:"; out | grep -v "^sound asked 2000 "
 echo "hall:"; hall_log | tail -4
-echo "server:"; grep -E 'id=(200110|201160|211040|201120) ' "$log" | head -20
+echo "server:"; grep -E 'id=(200110|201160|211040|225000|201120) ' "$log" | head -20
 
 out | grep -q "^started 1 silence 1 reject 7" ; check $? "the options were read: Silence 1, RejectKanPaiAsk 7"
 out | grep -q "^window zoomed 1 title 升级 第1桌" ; check $? "the window is maximised with the hand-over's title"
@@ -47,6 +47,9 @@ grep -q 'out .*id=211040 ' "$log" ; check $? "the server sent the game start"
 out | grep -q "^game start calling 1" ; check $? "the game start reached the table in the calling phase"
 out | grep -q "^dealing 1" ; check $? "the deal animation ran"
 out | grep -q "^deal finished 1 cards 156 deck 0 own hand 39 call timer 1" ; check $? "the deal ended after 156 cards, 39 in the own hand, the call timer armed"
+out | grep -q "^call window closed after [45][0-9][0-9][0-9] ms" ; check $? "the call window closed after the game's 5 seconds"
+grep -q 'in .*id=225000 len=48' "$log" ; check $? "the call window's end sent the pass"
+grep -A3 'in .*id=225000 len=48' "$log" | grep -q 'out .*kind=2 .*id=10 ' ; check $? "the pass was a waited request, answered"
 out | grep -q "^sound asked 2001 mode 4" ; check $? "a synchronous sound was asked for"
 ! out | grep -q "^sound played" ; check $? "Silence: no sound was played"
 grep -q 'in .*id=201120 ' "$log" ; check $? "closing sent the leave request"
