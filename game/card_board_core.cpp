@@ -678,7 +678,7 @@ void CCardBoardCore::ClearBottom()
     SetBottomLayout(false);
 }
 
-bool CCardBoardCore::TakeSelectedAsBottom(int* six) const
+bool CCardBoardCore::TakeSelectedAsBottom(int* six)
 {
     if (CountSelected(3) != BOTTOM_PLACES) {
         return false;
@@ -687,8 +687,25 @@ bool CCardBoardCore::TakeSelectedAsBottom(int* six) const
     GetSelectedCards(3, selected);
     for (int i = 0; i < BOTTOM_PLACES; ++i) {
         six[i] = selected[i];
+        m_bottom[i].Code = selected[i];
     }
     return true;
+}
+
+bool CCardBoardCore::PrepareBury(const CGameStateCore& state, int* six)
+{
+    if (m_context.LookerOn || state.GetBanker() != m_context.OwnChair) {
+        return false;
+    }
+    return TakeSelectedAsBottom(six);
+}
+
+void CCardBoardCore::FinishBury()
+{
+    ShowBottom(0);
+    int kept[HAND_LIST_LEN];
+    const int n = GetUnselectedCards(3, kept);
+    SetHandCards(3, n, kept);
 }
 
 bool CCardBoardCore::AutoBury()

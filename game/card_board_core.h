@@ -165,7 +165,15 @@ public:
     void SetBottomCards(const int* six, int level);
     void ShowBottom(int flag);
     void ClearBottom();
-    bool TakeSelectedAsBottom(int* six) const;
+    // Exactly six selected cards of my hand become the bottom's codes (and
+    // six's): false, nothing changed, for any other count.
+    bool TakeSelectedAsBottom(int* six);
+    // The bury of the banker's six selected cards: false unless I play, am
+    // the banker and have selected exactly six; then the bottom holds them.
+    bool PrepareBury(const CGameStateCore& state, int* six);
+    // The server took the bury: the bottom hidden, my hand its unselected
+    // cards, centred.
+    void FinishBury();
     // Selects the six last (lightest) cards of my hand: false without six.
     bool AutoBury();
     const CardSprite* GetBottomPlace(int slot) const;
@@ -216,6 +224,11 @@ public:
     bool IsDealing() const { return m_dealing; }
     int GetCardsDealt() const { return m_cardsDealt; }
     int GetDealPosition() const { return m_dealPosition; }
+    // Where a dealt card is painted: for the other hands from place 2 on
+    // the place's X with the Y of the place before it (sideways hands) or
+    // that place's X with its own Y (the top hand); my hand's card where it
+    // lies.
+    BoardRect GetDealtCardRect(int position, int place) const;
     // The deck's rectangle to repaint once c cards are dealt.
     BoardRect RedrawDeckStep(int c, bool& pileEmptied) const;
 

@@ -163,6 +163,20 @@ int CCardBoardCore::PointCardsToFly(int winnerPosition, int bankerPosition, CRul
 
 // ---- the deal ----
 
+BoardRect CCardBoardCore::GetDealtCardRect(int position, int place) const
+{
+    BoardRect r = GetCardRect(position, place);
+    if (r.IsEmpty() || position == 3 || place < 2) {
+        return r;
+    }
+    const CardSprite& before = m_hands[position][place - 1];
+    const CardSprite& own = m_hands[position][place];
+    const BoardRect area = GetHandRect(position);
+    const int x = area.left + (position == 1 ? before.X : own.X);
+    const int y = area.top + (position == 1 ? own.Y : before.Y);
+    return {x, y, x + r.Width(), y + r.Height()};
+}
+
 void CCardBoardCore::StartDeal(CGameStateCore& state)
 {
     m_dealing = true;

@@ -105,20 +105,20 @@ void CGameStateCore::SetLevels(const int* levels)
 
 int CGameStateCore::GetQuitRequests(int chair) const
 {
-    return IsValidChair(chair) ? m_snapshot.ClientQuitRequests[chair] : 0;
+    return IsValidChair(chair) ? m_quitRequests[chair] : 0;
 }
 
 void CGameStateCore::SetQuitRequests(int chair, int count)
 {
     if (IsValidChair(chair)) {
-        m_snapshot.ClientQuitRequests[chair] = count;
+        m_quitRequests[chair] = count;
     }
 }
 
 void CGameStateCore::AddQuitRequest(int chair)
 {
     if (IsValidChair(chair)) {
-        ++m_snapshot.ClientQuitRequests[chair];
+        ++m_quitRequests[chair];
     }
 }
 
@@ -204,6 +204,9 @@ void CGameStateCore::ApplyGameStart(const GameStartInfo* start)
     s.nCalledCard = MakeCardCode(s.nTrumpSuit, s.nLevel);
     s.nCalledCount = 0;
     m_timeoutCount = 0;
+    for (int& count : m_quitRequests) {
+        count = 0;
+    }
 }
 
 int CGameStateCore::PlaySlot(int playsInTrick)

@@ -110,7 +110,9 @@ public:
     // The level of a chair 0..7 (0 outside).
     int GetChairLevel(int chair) const;
     void SetLevels(const int* levels);
-    // Quit requests made by a chair in this hand (0 outside 0..3).
+    // Quit requests made by a chair in this hand (0 outside 0..3): kept
+    // beside the snapshot, so that no snapshot or enter reply lowers them;
+    // a game start clears them.
     int GetQuitRequests(int chair) const;
     void SetQuitRequests(int chair, int count);
     void AddQuitRequest(int chair);
@@ -160,4 +162,5 @@ public:
 private:
     TableSnapshotInfo m_snapshot;
     int m_timeoutCount = 0;
+    int m_quitRequests[4] = {};
 };

@@ -540,6 +540,15 @@ TEST(CardBoard, TrumpDecidedAndBottomCards)
             EXPECT_EQ(board.CountHandCards(p), p == a.BankerPosition ? 45 : 39);
         }
         EXPECT_EQ(board.GetBottomPlace(0)->Present, 0);
+        int notMine[6];
+        if (own != banker) {
+            board.SelectAll(3, 0);
+            for (int k = 3; k < 9; ++k) {
+                board.SetSelected(3, k, 1);
+            }
+            EXPECT_FALSE(board.PrepareBury(state, notMine));
+            board.SelectAll(3, 0);
+        }
         if (own == banker) {
             int hand[45];
             board.GetHandCards(3, hand);
@@ -548,10 +557,19 @@ TEST(CardBoard, TrumpDecidedAndBottomCards)
             }
             ASSERT_TRUE(board.AutoBury());
             int six[6];
-            ASSERT_TRUE(board.TakeSelectedAsBottom(six));
-            int kept[45];
-            const int left = board.GetUnselectedCards(3, kept);
-            board.SetHandCards(3, left, kept);
+            CCardBoardCore looker = board;
+            looker.SetContext({own, true, {1024, 768, false}});
+            EXPECT_FALSE(looker.PrepareBury(state, six));
+            ASSERT_TRUE(board.PrepareBury(state, six));
+            for (int i = 0; i < 6; ++i) {
+                EXPECT_EQ(board.GetBottomPlace(i)->Code, six[i]);
+                EXPECT_TRUE(board.IsSelected(3, board.FindCardSlot(3, six[i])));
+            }
+            board.FinishBury();
+            EXPECT_EQ(board.CountHandCards(3), 39);
+            EXPECT_EQ(board.FirstCardSlot(3), 3);
+            EXPECT_EQ(board.CountSelected(3), 0);
+            EXPECT_EQ(board.GetBottomPlace(0)->Present, 0);
         }
         const BottomCardsActions b = board.OnBottomCards(state);
         EXPECT_EQ(b.ShowViewBottom, own == banker);
@@ -648,4 +666,55 @@ TEST(CardBoard, RestoreFromSnapshotsOfEachPhase)
     CCardBoardCore looker = Board(0, true);
     const RestoreActions a = looker.RestoreFromSnapshot(StateFrom(table.Snapshot(0)));
     EXPECT_FALSE(a.ShowHostOn || a.ShowPlayButton || a.ShowViewBottom || a.ShowReviewButtons);
+}
+
+TEST(CardBoard, DealtCardRectangles)
+{
+    CCardBoardCore board = Board(0);
+    const BoardRect left = board.GetHandRect(0);
+    const BoardRect top = board.GetHandRect(1);
+    // place 5 of the left hand: x 0, the y of place 4 (8)
+    EXPECT_EQ(board.GetDealtCardRect(0, 5), (BoardRect{left.left, left.top + 8, left.left + 68, left.top + 58}));
+    // place 5 of the top hand: the x of place 4 (80), its own y
+    EXPECT_EQ(board.GetDealtCardRect(1, 5), (BoardRect{top.left + 80, top.top, top.left + 130, top.top + 68}));
+    EXPECT_EQ(board.GetDealtCardRect(3, 5), board.GetCardRect(3, 5));
+    EXPECT_EQ(board.GetDealtCardRect(0, 1), board.GetCardRect(0, 1));
+    EXPECT_TRUE(board.GetDealtCardRect(0, 45).IsEmpty());
+}
+
+TEST(CardBoard, DealBeginsAtTheFirstDealtChair)
+{
+    for (int first = 0; first < 4; ++first) {
+        CGameStateCore state;
+        state.GetSnapshot().nFirstDealChair = first;
+        for (int i = 0; i < 45; ++i) {
+            state.GetSnapshot().Hand[i] = i < 39 ? i : -1;
+        }
+        CCardBoardCore board = Board(1);
+        board.OnGameStart(state);
+        const int start = ChairToSeat(first, 1);
+        DealStepResult step = board.DealStep(state);
+        EXPECT_EQ(step.Position, start) << first;
+        EXPECT_EQ(step.HandPlace, 3);
+        EXPECT_EQ(board.DealStep(state).Position, (start + 3) % 4);
+        EXPECT_EQ(board.DealStep(state).Position, (start + 2) % 4);
+        EXPECT_EQ(board.DealStep(state).Position, (start + 1) % 4);
+        step = board.DealStep(state);
+        EXPECT_EQ(step.Position, start);
+        EXPECT_EQ(step.HandPlace, 4);
+        while (board.IsDealing()) {
+            step = board.DealStep(state);
+        }
+        for (int p = 0; p < 4; ++p) {
+            EXPECT_EQ(board.CountHandCards(p), 39) << first << " " << p;
+        }
+        // a step after the deal changes nothing
+        EXPECT_EQ(board.DealStep(state).DeckPlace, -1);
+    }
+    // a first chair outside the table deals from my seat
+    CGameStateCore state;
+    state.GetSnapshot().nFirstDealChair = 9;
+    CCardBoardCore board = Board(1);
+    board.OnGameStart(state);
+    EXPECT_EQ(board.DealStep(state).Position, 3);
 }

@@ -103,10 +103,9 @@ TEST(GameState, AccessorsReadTheirOffsets)
     EXPECT_EQ(At(state, 76), 2);
     EXPECT_EQ(At(state, 84), 1);
     EXPECT_EQ(At(state, 88), 1);
-    EXPECT_EQ(At(state, 1132 + 12), 2);
     EXPECT_EQ(state.GetQuitRequests(3), 2);
     EXPECT_EQ(state.GetQuitRequests(4), 0);
-    EXPECT_EQ(At(state, 1148), 0);  // nothing written past the quit counters
+    EXPECT_EQ(state.GetQuitRequests(-1), 0);
 }
 
 TEST(GameState, SnapshotCopyTakesExactlyItsSize)
@@ -327,8 +326,10 @@ TEST(GameState, LivePhasesMatchTheSnapshotOfTheSameHand)
     expectSame("play");
     ASSERT_TRUE(table.PlayOne());
     expectSame("in a trick");
+    ASSERT_TRUE(table.PlayHandOut());
     live.MarkIdle();
     EXPECT_TRUE(live.IsIdle());
+    expectSame("after the hand");
 }
 
 TEST(GameState, FilterPlaySuitUsesTheEffectiveSuit)
@@ -374,4 +375,20 @@ TEST(GameState, AutoHostOnlyForAPlayerAtAHostingTable)
     GameStartInfo start = {};
     state.ApplyGameStart(&start);
     EXPECT_EQ(state.GetTimeoutCount(), 0);
+}
+
+TEST(GameState, NoSnapshotLowersTheQuitRequests)
+{
+    CGameStateCore state;
+    state.AddQuitRequest(1);
+    state.AddQuitRequest(1);
+    std::vector<uint8_t> zeros(2960, 0);
+    ASSERT_TRUE(state.LoadSnapshot(zeros.data(), 2960));
+    EXPECT_EQ(state.GetQuitRequests(1), 2);
+    // the enter reply writes the buffer itself
+    std::memset(state.GetSnapshotBuffer(), 0, 2960);
+    EXPECT_EQ(state.GetQuitRequests(1), 2);
+    GameStartInfo start = {};
+    state.ApplyGameStart(&start);
+    EXPECT_EQ(state.GetQuitRequests(1), 0);
 }

@@ -94,6 +94,24 @@ bool CTableFixture::PlayOne()
     t.AddTrickPoints(0, cards, 0);
     t.NextTurnState();
     t.NextPlayer();
+    if (t.nPlaysInTrick == 0) {
+        t.CheckGameOver(0, 0, 0);
+    }
+    return true;
+}
+
+bool CTableFixture::PlayHandOut()
+{
+    for (int i = 0; i < 4 * 45 && m_table.nGameOverCode != 1; ++i) {
+        if (!PlayOne()) {
+            return false;
+        }
+    }
+    if (m_table.nGameOverCode != 1) {
+        return false;
+    }
+    GameResultInfo result = {};
+    m_table.EndGame(&result, 0);
     return true;
 }
 

@@ -19,6 +19,8 @@ public:
     bool Bury();
     // The chair in turn plays the automatic cards.
     bool PlayOne();
+    // Every trick is played and the hand ends: the table is idle again.
+    bool PlayHandOut();
 
     TableSnapshotInfo Snapshot(int chair);
     GameStartInfo StartInfo(int chair);
