@@ -245,6 +245,44 @@ TEST_F(CardPictures, MaskedBlitShowsTheTableAtTheCornersAndTheCardElsewhere)
     EXPECT_GT(corner.Count(RGB(255, 255, 255), RECT{2, 2, 18, 32}), 200);
 }
 
+TEST_F(CardPictures, SkinBacksThroughTheMasksShowNoKeyColour)
+{
+    // The shipped skin's backs are drawn through these masks: their
+    // magenta corners must all fall where the masks let the table show.
+    const struct {
+        const char* file;
+        int mask;
+        int width;
+        int height;
+    } backs[] = {
+        {"back_small0.bmp", kCardSideMask, kCardSmallHeight, kCardSmallWidth},
+        {"back_small1.bmp", kCardSmallMask, kCardSmallWidth, kCardSmallHeight},
+        {"back_small2.bmp", kCardSideMask, kCardSmallHeight, kCardSmallWidth},
+        {"back_small3.bmp", kCardSmallMask, kCardSmallWidth, kCardSmallHeight},
+        {"back_large3.bmp", kCardLargeMask, kCardFaceWidth, kCardFaceHeight},
+    };
+    for (const auto& b : backs) {
+        std::string path = std::string(YAT_SKIN1_DIR) + b.file;
+        HBITMAP back = static_cast<HBITMAP>(::LoadImageA(nullptr, path.c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE));
+        ASSERT_NE(back, nullptr) << path;
+        CDC backDc;
+        backDc.CreateCompatibleDC(nullptr);
+        HGDIOBJ old = backDc.SelectObject(back);
+        SelectedPicture mask(m_dll.Get(), b.mask);
+        CTestCanvas canvas(b.width + 4, b.height + 4, kTable);
+        CDC target;
+        target.Attach(canvas.Dc());
+        EXPECT_TRUE(BlitTransparentMasked(&target, 2, 2, b.width, b.height, &backDc, mask.Dc(), 0, 0, kKey));
+        target.Detach();
+        backDc.SelectObject(old);
+        ::DeleteObject(back);
+        RECT all = {0, 0, b.width + 4, b.height + 4};
+        EXPECT_EQ(canvas.Count(RGB(255, 0, 255), all), 0) << b.file;
+        EXPECT_EQ(canvas.At(2, 2), kTable) << b.file;
+        EXPECT_NE(canvas.At(2 + b.width / 2, 2 + b.height / 2), kTable) << b.file;
+    }
+}
+
 TEST_F(CardPictures, AllFacesScreenshot)
 {
     // 13 columns of the suits, the jokers and the masks below, then a hand
@@ -274,6 +312,27 @@ TEST_F(CardPictures, AllFacesScreenshot)
         SelectedPicture face(m_dll.Get(), kCardFaceFirst + hand[k]);
         BlitTransparentMasked(&target, 4 + static_cast<int>(k) * 15, 4 + 5 * 102 + 10, kCardFaceWidth, kCardFaceHeight,
                               face.Dc(), mask.Dc(), 0, 0, kKey);
+    }
+    // The skin's backs as the table shows them: sideways, upright, large.
+    const struct {
+        const char* file;
+        int mask, x, width, height;
+    } backs[] = {
+        {"back_small0.bmp", kCardSideMask, 400, kCardSmallHeight, kCardSmallWidth},
+        {"back_small1.bmp", kCardSmallMask, 480, kCardSmallWidth, kCardSmallHeight},
+        {"back_small3.bmp", kCardSmallMask, 540, kCardSmallWidth, kCardSmallHeight},
+        {"back_large3.bmp", kCardLargeMask, 600, kCardFaceWidth, kCardFaceHeight},
+    };
+    for (const auto& b : backs) {
+        std::string path = std::string(YAT_SKIN1_DIR) + b.file;
+        HBITMAP back = static_cast<HBITMAP>(::LoadImageA(nullptr, path.c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE));
+        CDC backDc;
+        backDc.CreateCompatibleDC(nullptr);
+        HGDIOBJ old = backDc.SelectObject(back);
+        SelectedPicture backMask(m_dll.Get(), b.mask);
+        BlitTransparentMasked(&target, b.x, 4 + 5 * 102 + 10, b.width, b.height, &backDc, backMask.Dc(), 0, 0, kKey);
+        backDc.SelectObject(old);
+        ::DeleteObject(back);
     }
     target.Detach();
     EXPECT_TRUE(canvas.SavePng("cardres_faces.png"));
