@@ -408,8 +408,8 @@ void CCardBoard::DrawDealtCard(int position, int place)
     CClientDC dc(m_host->GetTableWnd());
     CCardPainter painter(&dc, m_pictures);
     // The position's small back, upright or sideways as its cell holds it.
-    BoardRect area = GetHandRect(position);
-    painter.Draw(m_pictures.PreparedSmallBack(position), area.left + s->X, area.top + s->Y);
+    BoardRect r = GetDealtCardRect(position, place);
+    painter.Draw(m_pictures.PreparedSmallBack(position), r.left, r.top);
 }
 
 void CCardBoard::FinishDeal()
@@ -723,6 +723,27 @@ void CCardBoard::AutoBury()
     RedrawHand(3);
     ::Sleep(m_buryPause);
     m_host->SendTableCommand(IDC_BURY);
+}
+
+BOOL CCardBoard::PrepareBury(int* six)
+{
+    if (!m_host || !six) {
+        return FALSE;
+    }
+    SyncContext();
+    return CCardBoardCore::PrepareBury(m_host->GetGameState(), six) ? TRUE : FALSE;
+}
+
+void CCardBoard::FinishBury()
+{
+    if (!m_host) {
+        return;
+    }
+    SyncContext();
+    CCardBoardCore::FinishBury();
+    RedrawBottom();
+    m_host->ShowBuryButton(FALSE);
+    RedrawHand(3);
 }
 
 void CCardBoard::UpdateCallButtons()

@@ -101,6 +101,13 @@ public:
     void PlayCardsSound(const int* cards);
     // My six lightest cards selected, shown, a pause, then IDC_BURY.
     void AutoBury();
+    // The bury of my six selected cards as the banker: FALSE (nothing
+    // changed) unless I play, am the banker and selected exactly six; six
+    // gets their codes for the request.
+    BOOL PrepareBury(int* six);
+    // The server took the bury: the bottom hidden and its area repainted,
+    // the bury button hidden, my hand its unselected cards, repainted.
+    void FinishBury();
     void UpdateCallButtons();
     // During the deal: enables the card's call button when it may outbid
     // (never for a looker-on); TRUE when a button was enabled.

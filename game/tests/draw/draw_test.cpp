@@ -727,6 +727,46 @@ TEST_F(BoardsTest, BottomHandedOverShowsThePlayButtonsForTheBanker)
     EXPECT_FALSE(pane.IsTimerArmed(IDT_BOTTOM_VIEW));
 }
 
+TEST_F(BoardsTest, AcceptedBuryHidesTheBottomAndShrinksMyHand)
+{
+    Open();
+    DecideTrump(0);
+    pane.cards.OnTrumpDecided();
+    ASSERT_TRUE(pane.buryButton);
+    int six[6] = {};
+    // Five selected: no bury.
+    for (int k = 0; k < 5; ++k) {
+        pane.cards.SetSelected(3, k, 1);
+    }
+    EXPECT_FALSE(pane.cards.PrepareBury(six));
+    pane.cards.SetSelected(3, 5, 1);
+    std::vector<int> chosen;
+    for (int k = 0; k < 6; ++k) {
+        chosen.push_back(pane.cards.GetHandPlace(3, k)->Code);
+    }
+    ASSERT_TRUE(pane.cards.PrepareBury(six));
+    EXPECT_EQ(chosen, std::vector<int>(six, six + 6));
+    pane.cards.FinishBury();
+    EXPECT_FALSE(pane.buryButton);
+    EXPECT_EQ(39, pane.cards.CountHandCards(3));
+    EXPECT_EQ(0, pane.cards.CountSelected(3));
+    EXPECT_FALSE(pane.cards.GetBottomPlace(0)->Present);
+    // The window shows the shrunk hand: the left end of the old 45 cards is
+    // table again.
+    CTestImage shot;
+    ASSERT_TRUE(YatCaptureClient(pane.GetSafeHwnd(), shot));
+    BoardRect hand = pane.cards.GetHandRect(3);
+    EXPECT_EQ(kTableColour, shot.GetPixel(hand.left + 5, hand.top + 60));
+    // A looker-on never buries, whatever is selected.
+    for (int k = 10; k < 16; ++k) {
+        pane.cards.SetSelected(3, k, 1);
+    }
+    pane.lookerOn = TRUE;
+    EXPECT_FALSE(pane.cards.PrepareBury(six));
+    pane.lookerOn = FALSE;
+    EXPECT_TRUE(pane.cards.PrepareBury(six));
+}
+
 TEST_F(BoardsTest, AutoBurySelectsTheSixLightestAndSendsTheBuryCommand)
 {
     Open();
