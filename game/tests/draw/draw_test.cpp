@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -371,6 +372,67 @@ TEST_F(BoardsTest, GameStartAndSnapshotStartTheViewsClockAndBottomWait)
     pane.state.SetBanker(2);
     pane.seats.LoadFromGameState();
     EXPECT_FALSE(pane.bottomWait);
+}
+
+TEST_F(BoardsTest, ShownMarksReachTheWindowAtOnce)
+{
+    Open();
+    pane.UpdateWindow();
+    YatPumpMessages(100);
+    // Each mark's first opaque pixel on the window after its show.
+    struct Case {
+        const char* name;
+        std::function<void()> show;
+        CRect rect;
+        HBITMAP picture;
+    } cases[] = {
+        {"ready", [&] { pane.seats.MarkReady(2); }, pane.seats.GetReadyMarkRect(1), pane.seats.Pictures().ReadyMark()},
+        {"offline", [&] { pane.seats.ShowOfflineMark(2); }, pane.seats.GetOfflineMarkRect(2),
+         pane.seats.Pictures().OfflineMark()},
+        {"hosted", [&] { pane.seats.ShowHostedMark(3); }, pane.seats.GetHostedMarkRect(3),
+         pane.seats.Pictures().HostedBanner()},
+        {"bottom wait", [&] { pane.seats.ShowBottomWait(); }, pane.seats.GetBottomWaitRect(),
+         pane.seats.Pictures().BottomWait()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NE(nullptr, c.picture);
+        POINT p = OpaquePoint(c.picture, MARK_KEY, c.rect.Width() / 3, c.rect.Height() / 3);
+        ASSERT_GE(p.x, 0);
+        // The pane's own paint draws none of these marks.
+        pane.Invalidate(FALSE);
+        pane.UpdateWindow();
+        CTestImage shot;
+        ASSERT_TRUE(YatCaptureClient(pane.GetSafeHwnd(), shot));
+        EXPECT_EQ(kTableColour, shot.GetPixel(c.rect.left + p.x, c.rect.top + p.y));
+        c.show();
+        ASSERT_TRUE(YatCaptureClient(pane.GetSafeHwnd(), shot));
+        EXPECT_EQ(BitmapPixel(c.picture, p.x, p.y), shot.GetPixel(c.rect.left + p.x, c.rect.top + p.y));
+    }
+    // The ready mark's panel shows the name in yellow.
+    EXPECT_EQ(1, pane.seats.GetPanel(1)->Ready);
+    // The clock drawn at its seat, then erased to the table.
+    pane.seats.CSeatBoardCore::StartClock(0, 8);
+    pane.seats.DrawCountdown();
+    CRect clock = pane.seats.GetClockRect(0);
+    CTestImage shot;
+    ASSERT_TRUE(YatCaptureClient(pane.GetSafeHwnd(), shot));
+    int glyph = 0;
+    for (int y = clock.top; y < clock.bottom; ++y) {
+        for (int x = clock.left; x < clock.right; ++x) {
+            glyph += shot.GetPixel(x, y) != kTableColour;
+        }
+    }
+    EXPECT_GT(glyph, 20);
+    pane.seats.EraseCountdown(0);
+    ASSERT_TRUE(YatCaptureClient(pane.GetSafeHwnd(), shot));
+    for (int y = clock.top; y < clock.bottom; ++y) {
+        for (int x = clock.left; x < clock.right; ++x) {
+            ASSERT_EQ(kTableColour, shot.GetPixel(x, y)) << x << "," << y;
+        }
+    }
+    pane.seats.DrawCountdown();
+    EXPECT_TRUE(YatSaveWindowShot(pane.Parent(), "draw_marks.png"));
 }
 
 // ---- the card board ----
