@@ -918,6 +918,59 @@ TEST_F(BoardsTest, CallStateShowsTheCopiesAndRestoreNeverPassesForALookerOn)
     EXPECT_EQ(1, pane.passes);
 }
 
+TEST_F(BoardsTest, RestoredPlayShowsTheButtonsOfAPlayerOnly)
+{
+    struct Case {
+        const char* name;
+        BOOL lookerOn;
+        int banker;
+        int current;
+        bool bottomPhase;
+        bool viewBottom, play, reviews, hostOn, bury, bankerClock;
+    } cases[] = {
+        {"banker in turn", FALSE, 0, 0, false, true, true, true, true, false, false},
+        {"defender waiting", FALSE, 1, 2, false, false, false, true, true, false, false},
+        {"looker-on", TRUE, 0, 0, false, false, false, false, false, false, false},
+        {"burying banker", FALSE, 0, 0, true, false, false, true, false, true, true},
+        {"looker-on while burying", TRUE, 0, 0, true, false, false, false, false, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Open();
+        pane.lookerOn = c.lookerOn;
+        TableSnapshotInfo& snapshot = pane.state.GetSnapshot();
+        for (int chair = 0; chair < 4; ++chair) {
+            snapshot.HandCount[chair] = 20;
+        }
+        for (int i = 0; i < 45; ++i) {
+            snapshot.Hand[i] = i < 20 ? i * 5 : -1;
+        }
+        int six[6] = {1, 2, 3, 4, 5, 6};
+        pane.state.SetBottom(six);
+        pane.state.SetBanker(c.banker);
+        snapshot.nCurrentChair = c.current;
+        pane.state.MarkGameStarted();
+        pane.state.MarkTrumpDecided();
+        if (!c.bottomPhase) {
+            pane.state.MarkBottomBuried();
+        }
+        pane.cards.RestoreFromSnapshot();
+        EXPECT_EQ(c.viewBottom, pane.shown[IDC_VIEW_BOTTOM] != FALSE);
+        EXPECT_EQ(c.play, pane.playButton != FALSE);
+        EXPECT_EQ(c.reviews, pane.shown[IDC_VIEW_LAST_TRICK] != FALSE);
+        EXPECT_EQ(c.reviews, pane.shown[IDC_VIEW_POINT_CARDS] != FALSE);
+        EXPECT_EQ(c.hostOn, pane.shown[IDC_HOST_ON] != FALSE);
+        EXPECT_EQ(c.bury, pane.buryButton != FALSE);
+        EXPECT_EQ(c.bankerClock, pane.bankerClocks == 1);
+        EXPECT_EQ(0, pane.passes);
+        EXPECT_EQ(c.lookerOn ? 0 : 20, pane.cards.IsHandFaceUp(3) ? pane.cards.CountHandCards(3) : 0);
+        pane.Close();
+        pane.shown.clear();
+        pane.playButton = pane.buryButton = FALSE;
+        pane.bankerClocks = 0;
+    }
+}
+
 TEST_F(BoardsTest, PlaySoundWaitsAndMarksRedFives)
 {
     Open();
