@@ -50,6 +50,38 @@ function(yat_add_client_resources target)
   yat_add_resources(${target} ${YAT_RES_DIR}/kobu.rc)
 endfunction()
 
+# Puts files and folders beside a Windows program as it finds them beside
+# itself: FILES copied into its folder, each of DIRECTORIES copied under its
+# own name. A target of its own that runs on every build, so a rebuilt file
+# is copied even when the program is not relinked; one per folder and kind,
+# since targets of one folder share their output folder and two copies into
+# it at once fail. DEPENDS: the targets that make the files.
+#   yat_copy_beside(target kind [FILES f...] [DIRECTORIES d...] [DEPENDS t...])
+function(yat_copy_beside target kind)
+  cmake_parse_arguments(C "" "" "FILES;DIRECTORIES;DEPENDS" ${ARGN})
+  if(NOT YAT_WIN32)
+    return()
+  endif()
+  get_property(copy DIRECTORY PROPERTY YAT_COPY_${kind})
+  if(NOT copy)
+    set(copy ${target}_${kind})
+    set(commands)
+    foreach(file IN LISTS C_FILES)
+      list(APPEND commands COMMAND ${CMAKE_COMMAND} -E copy_if_different ${file} $<TARGET_FILE_DIR:${target}>)
+    endforeach()
+    foreach(dir IN LISTS C_DIRECTORIES)
+      get_filename_component(name ${dir} NAME)
+      list(APPEND commands COMMAND ${CMAKE_COMMAND} -E copy_directory ${dir} $<TARGET_FILE_DIR:${target}>/${name})
+    endforeach()
+    add_custom_target(${copy} ALL ${commands} COMMENT "The ${kind} beside ${target}")
+    if(C_DEPENDS)
+      add_dependencies(${copy} ${C_DEPENDS})
+    endif()
+    set_property(DIRECTORY PROPERTY YAT_COPY_${kind} ${copy})
+  endif()
+  add_dependencies(${target} ${copy})
+endfunction()
+
 # One test executable is one ctest entry (each Wine start costs time).
 # Screenshots of UI tests go to one folder of the build (YAT_SCREENSHOT_DIR;
 # Wine sees the host's root as drive Z:). FOREGROUND marks a Windows test

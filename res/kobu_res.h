@@ -54,3 +54,33 @@
 // The chat display of a chat pane's form.
 #define IDC_CHAT_DISPLAY 1005
 // ---- end of chat pane, face picker and look request ----
+
+// ---- Game: the table's pictures (bitmaps, key colours in res/README.md) ----
+// The seat boards' marks; C++ code has these from game/seat_pictures.h.
+#ifdef RC_INVOKED
+#define IDB_CLOCK_DIGITS 160
+#define IDB_HOSTED_BANNER 293
+#define IDB_READY_MARK 295
+#define IDB_OFFLINE_MARK 296
+#define IDB_BOTTOM_WAIT 300
+#define IDB_CALL_PHASE 302
+#define IDB_BANKER_ICON 307
+#endif
+// The red-five icons, 30 x 30, for counts 1, 2 and 3.
+#define IDB_HEART_FIVES_TAKEN1 314
+#define IDB_HEART_FIVES_TAKEN2 315
+#define IDB_HEART_FIVES_TAKEN3 316
+#define IDB_HEART_FIVES_LOST1 317
+#define IDB_HEART_FIVES_LOST2 318
+#define IDB_HEART_FIVES_LOST3 319
+#define IDB_DIAMOND_FIVES_TAKEN1 320
+#define IDB_DIAMOND_FIVES_TAKEN2 321
+#define IDB_DIAMOND_FIVES_TAKEN3 322
+#define IDB_DIAMOND_FIVES_LOST1 323
+#define IDB_DIAMOND_FIVES_LOST2 324
+#define IDB_DIAMOND_FIVES_LOST3 325
+// The bottom mark, 10 x 10, black its key colour.
+#define IDB_BOTTOM_MARK 268
+// The chat pane's face button (an icon).
+#define IDI_FACE_BUTTON 152
+// ---- end of table pictures ----

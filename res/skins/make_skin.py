@@ -4,106 +4,24 @@ Every picture is drawn here from shapes and colours; nothing is copied.
 Usage: make_skin.py SOURCE_SKIN_DIR OUT_SKIN_DIR"""
 import os
 import shutil
-import struct
 import sys
-import zlib
 
-KEY = (255, 0, 255)  # shows what lies behind, in pictures drawn with a key colour
+sys.dont_write_bytecode = True  # nothing written beside the sources
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from picture_kit import (MAGENTA as KEY, Canvas, bmp_bytes, darker, draw_suit, draw_text, draw_text_centred,  # noqa: E402
+                         ico_bytes, in_polygon, in_rounded, lighter, png_bytes, rounded, star_points, tiny_glyph)
 
-
-class Canvas:
-    def __init__(self, width, height, colour):
-        self.width, self.height = width, height
-        self.rows = [[colour] * width for _ in range(height)]
-
-    def put(self, x, y, colour):
-        if 0 <= x < self.width and 0 <= y < self.height:
-            self.rows[y][x] = colour
-
-    def fill(self, x0, y0, x1, y1, colour):
-        for y in range(max(0, y0), min(self.height, y1)):
-            for x in range(max(0, x0), min(self.width, x1)):
-                self.rows[y][x] = colour
-
-    def frame(self, x0, y0, x1, y1, colour):
-        self.fill(x0, y0, x1, y0 + 1, colour)
-        self.fill(x0, y1 - 1, x1, y1, colour)
-        self.fill(x0, y0, x0 + 1, y1, colour)
-        self.fill(x1 - 1, y0, x1, y1, colour)
-
-    def vgradient(self, x0, y0, x1, y1, top, bottom):
-        span = max(1, y1 - y0 - 1)
-        for y in range(y0, y1):
-            t = (y - y0) / span
-            self.fill(x0, y, x1, y + 1, mix(top, bottom, t))
-
-    def hgradient(self, x0, y0, x1, y1, left, right):
-        span = max(1, x1 - x0 - 1)
-        for x in range(x0, x1):
-            t = (x - x0) / span
-            self.fill(x, y0, x + 1, y1, mix(left, right, t))
-
-    def blit(self, other, x0, y0):
-        for y in range(other.height):
-            for x in range(other.width):
-                self.put(x0 + x, y0 + y, other.rows[y][x])
-
-    def shape(self, cx, cy, inside, colour):
-        """Sets every pixel whose offset (dx, dy) from the centre satisfies inside."""
-        for y in range(self.height):
-            for x in range(self.width):
-                if inside(x - cx, y - cy):
-                    self.rows[y][x] = colour
-
-
-def mix(a, b, t):
-    return tuple(int(round(a[i] + (b[i] - a[i]) * t)) for i in range(3))
-
-
-def lighter(c, amount):
-    return mix(c, (255, 255, 255), amount)
-
-
-def darker(c, amount):
-    return mix(c, (0, 0, 0), amount)
-
-
-# 3 x 5 glyphs, drawn at a scale of 3 (9 x 15 in a 13 x 20 cell).
-GLYPHS = {
-    "0": ["111", "101", "101", "101", "111"], "1": ["010", "110", "010", "010", "111"],
-    "2": ["111", "001", "111", "100", "111"], "3": ["111", "001", "111", "001", "111"],
-    "4": ["101", "101", "111", "001", "001"], "5": ["111", "100", "111", "001", "111"],
-    "6": ["111", "100", "111", "101", "111"], "7": ["111", "001", "010", "010", "010"],
-    "8": ["111", "101", "111", "101", "111"], "9": ["111", "101", "111", "001", "111"],
-    "J": ["001", "001", "001", "101", "111"], "Q": ["111", "101", "101", "111", "001"],
-    "K": ["101", "110", "100", "110", "101"], "A": ["010", "101", "111", "101", "101"],
-    "?": ["111", "001", "011", "000", "010"], "X": ["101", "101", "010", "101", "101"],
-}
-
-
-def glyph(canvas, ch, x0, y0, scale, colour):
-    for gy, row in enumerate(GLYPHS[ch]):
-        for gx, bit in enumerate(row):
-            if bit == "1":
-                canvas.fill(x0 + gx * scale, y0 + gy * scale, x0 + (gx + 1) * scale, y0 + (gy + 1) * scale, colour)
+# Card backs: the round corners of the card-picture DLL's masks.
+CARD_RADIUS = 5
 
 
 def digit_strip(colour):
     """Glyphs 0..9, J, Q, K, A in 13 x 20 cells on the key colour."""
     strip = Canvas(13 * 14, 20, KEY)
     for i, ch in enumerate("0123456789JQKA"):
-        glyph(strip, ch, i * 13 + 2, 3, 3, darker(colour, 0.6))  # shadow
-        glyph(strip, ch, i * 13 + 1, 2, 3, colour)
+        tiny_glyph(strip, ch, i * 13 + 2, 3, 3, darker(colour, 0.6))  # shadow
+        tiny_glyph(strip, ch, i * 13 + 1, 2, 3, colour)
     return strip
-
-
-def rounded(canvas, x0, y0, x1, y1, radius, colour):
-    for y in range(y0, y1):
-        for x in range(x0, x1):
-            dx = max(x0 + radius - x - 0.5, 0, x - (x1 - radius) + 0.5)
-            dy = max(y0 + radius - y - 0.5, 0, y - (y1 - radius) + 0.5)
-            if dx * dx + dy * dy <= radius * radius:
-                canvas.put(x, y, colour)
 
 
 def button_strip(width, height, base, icon=None):
@@ -126,36 +44,31 @@ def suit_icon(suit):
 
     def draw(canvas, cx, cy, disabled):
         colour = (110, 110, 110) if disabled else ((200, 20, 30) if red else (20, 20, 20))
-        r = 7
-        if suit == "diamond":
-            inside = lambda dx, dy: abs(dx) * 0.75 + abs(dy) * 0.55 <= r * 0.6
-        elif suit == "heart":
-            inside = lambda dx, dy: ((dx + 3) ** 2 + (dy + 2) ** 2 <= 16 or (dx - 3) ** 2 + (dy + 2) ** 2 <= 16 or
-                                     (dy >= -1 and abs(dx) <= 7 - (dy + 1)))
-        elif suit == "spade":
-            inside = lambda dx, dy: ((dx + 3) ** 2 + (dy - 1) ** 2 <= 12 or (dx - 3) ** 2 + (dy - 1) ** 2 <= 12 or
-                                     (dy <= 1 and abs(dx) <= 7 + (dy - 1) and dy >= -7) or
-                                     (abs(dx) <= 1 and 1 <= dy <= 7) or (dy == 7 and abs(dx) <= 3))
-        else:  # club: three leaves apart and a stem
-            inside = lambda dx, dy: (dx ** 2 + (dy + 4) ** 2 <= 9 or (dx + 4) ** 2 + (dy - 1) ** 2 <= 9 or
-                                     (dx - 4) ** 2 + (dy - 1) ** 2 <= 9 or (abs(dx) <= 1 and -2 <= dy <= 7) or
-                                     (dy == 7 and abs(dx) <= 3))
-        for y in range(cy - 9, cy + 10):
-            for x in range(cx - 9, cx + 10):
-                if inside(x - cx, y - cy):
-                    canvas.put(x, y, colour)
+        draw_suit(canvas, suit, cx - 8, cy - 9, 17, 19, colour)
     return draw
 
 
 def text_icon(ch):
     def draw(canvas, cx, cy, disabled):
-        glyph(canvas, ch, cx - 6, cy - 10, 4, (110, 110, 110) if disabled else (255, 255, 240))
+        tiny_glyph(canvas, ch, cx - 6, cy - 10, 4, (110, 110, 110) if disabled else (255, 255, 240))
+    return draw
+
+
+def label_icon(text, size):
+    """A Chinese caption (the table's buttons have no text of their own)."""
+    def draw(canvas, cx, cy, disabled):
+        colour = (120, 120, 120) if disabled else (255, 250, 230)
+        shadow = None if disabled else (20, 50, 25)
+        draw_text_centred(canvas, text, size, cx, cy, colour, spacing=1, shadow=shadow)
     return draw
 
 
 def card_back(width, height, colour):
-    back = Canvas(width, height, (250, 250, 245))
-    back.frame(0, 0, width, height, (60, 60, 60))
+    """A back with the cards' round corners; outside them the key colour
+    (the card-picture DLL's masks hide the same pixels)."""
+    back = Canvas(width, height, KEY)
+    rounded(back, 0, 0, width, height, CARD_RADIUS, (60, 60, 60))
+    rounded(back, 1, 1, width - 1, height - 1, CARD_RADIUS - 1, (250, 250, 245))
     back.fill(4, 4, width - 4, height - 4, colour)
     for y in range(4, height - 4):
         for x in range(4, width - 4):
@@ -192,65 +105,101 @@ def banker_label():
     rounded(label, 64, 0, 126, 29, 6, (30, 70, 160))
     rounded(label, 3, 3, 59, 26, 4, (220, 70, 60))
     rounded(label, 67, 3, 123, 26, 4, (70, 120, 210))
+    # The levels are drawn on it at x 42 and 100: the words stand before them.
+    draw_text(label, "庄", 18, 8, 14, (255, 240, 200), shadow=(120, 20, 20))
+    draw_text(label, "闲", 18, 72, 14, (235, 245, 255), shadow=(20, 40, 110))
     return label
 
 
-def bmp_bytes(canvas):
-    stride = (canvas.width * 3 + 3) // 4 * 4
-    rows = b""
-    for row in reversed(canvas.rows):  # BMP rows run bottom up
-        line = b"".join(struct.pack("BBB", b, g, r) for (r, g, b) in row)
-        rows += line + b"\0" * (stride - len(line))
-    info = struct.pack("<IiiHHIIiiII", 40, canvas.width, canvas.height, 1, 24, 0, len(rows), 2835, 2835, 0, 0)
-    header = struct.pack("<2sIHHI", b"BM", 14 + len(info) + len(rows), 0, 0, 14 + len(info))
-    return header + info + rows
+# The chat bubbles, 187 x 144 with alpha: a dark body (the text on it is
+# white) and a tail towards the speaker; the text lies in (25, top) -
+# (162, top + 74), top 50 for the upward bubble and 35 for the others.
+BUBBLE_W, BUBBLE_H = 187, 144
+BUBBLES = {
+    # name: body box, tail triangle
+    "chatup.png": ((6, 32, 181, 140), [(34, 34), (64, 34), (40, 4)]),
+    "chatright.png": ((4, 16, 168, 128), [(164, 44), (164, 74), (186, 52)]),
+    "chatbottom.png": ((6, 16, 181, 118), [(76, 114), (106, 114), (86, 142)]),
+}
 
 
-def png_bytes(canvas, key_transparent=True):
-    raw = b""
-    for row in canvas.rows:
-        raw += b"\0" + b"".join(bytes(c) + (b"\0" if key_transparent and c == KEY else b"\xff") for c in row)
+def bubble(body, tail):
+    b = Canvas(BUBBLE_W, BUBBLE_H, (0, 0, 0, 0))
+    x0, y0, x1, y1 = body
+    # The inner tail: the apex pulled in, the base pushed into the body, so
+    # the border runs round the tail and not across its root.
+    (bx0, by0), (bx1, by1), (ax, ay) = tail
+    mx, my = (bx0 + bx1) / 2, (by0 + by1) / 2
+    length = ((mx - ax) ** 2 + (my - ay) ** 2) ** 0.5
+    ux, uy = (mx - ax) / length, (my - ay) / length
+    inner_tail = [(bx0 + ux * 6 + (mx - bx0) * 0.15, by0 + uy * 6 + (my - by0) * 0.15),
+                  (bx1 + ux * 6 + (mx - bx1) * 0.15, by1 + uy * 6 + (my - by1) * 0.15), (ax + ux * 4, ay + uy * 4)]
 
-    def chunk(kind, data):
-        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
-    ihdr = struct.pack(">IIBBBBB", canvas.width, canvas.height, 8, 6, 0, 0, 0)
-    return b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", ihdr) + chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b"")
+    def outer(x, y):
+        return in_rounded(x, y, x0, y0, x1, y1, 14) or in_polygon(tail, x, y)
 
-
-def ico_bytes(canvas):
-    """One 32-bit image with its AND mask; key pixels transparent."""
-    w, h = canvas.width, canvas.height
-    pixels = b""
-    for row in reversed(canvas.rows):
-        pixels += b"".join(bytes((b, g, r, 0 if (r, g, b) == KEY else 255)) for (r, g, b) in row)
-    mask_stride = (w + 31) // 32 * 4
-    mask = b""
-    for row in reversed(canvas.rows):
-        line = bytearray(mask_stride)
-        for x, c in enumerate(row):
-            if c == KEY:
-                line[x // 8] |= 0x80 >> (x % 8)
-        mask += bytes(line)
-    info = struct.pack("<IiiHHIIiiII", 40, w, h * 2, 1, 32, 0, len(pixels) + len(mask), 0, 0, 0, 0)
-    image = info + pixels + mask
-    return struct.pack("<HHH", 0, 1, 1) + struct.pack("<BBBBHHII", w, h, 0, 0, 1, 32, len(image), 22) + image
-
-
-def bubble(width, height, tail):
-    b = Canvas(width, height, KEY)
-    body = (255, 255, 225)
-    rounded(b, 0, 0, width, height - 10, 10, (120, 110, 60))
-    rounded(b, 1, 1, width - 1, height - 11, 9, body)
-    for i in range(10):  # the tail, towards the speaker
-        x = tail + i // 2
-        b.fill(x, height - 11 + i, x + 10 - i, height - 10 + i, body)
+    def inner(x, y):
+        return in_rounded(x, y, x0 + 2, y0 + 2, x1 - 2, y1 - 2, 12) or in_polygon(inner_tail, x, y)
+    b.smooth_shape(0, 0, BUBBLE_W, BUBBLE_H, outer, (235, 210, 120, 255))
+    b.smooth_shape(0, 0, BUBBLE_W, BUBBLE_H, inner, (28, 36, 72, 225))
     return b
+
+
+def info_panel():
+    """Behind the info panel: the base score is drawn at (78, 18), the call
+    card's faces from (50, 50); labels stand before them."""
+    info = Canvas(132, 88, (20, 60, 30))
+    info.vgradient(0, 0, 132, 88, (40, 90, 50), (15, 45, 20))
+    info.frame(0, 0, 132, 88, (200, 180, 90))
+    info.frame(2, 2, 130, 86, (120, 110, 60))
+    draw_text(info, "底分", 16, 40, 28, (240, 225, 150), shadow=(10, 30, 15))
+    draw_text(info, "亮主", 16, 10, 65, (240, 225, 150), shadow=(10, 30, 15))
+    return info
+
+
+def logo():
+    """A faint emblem in the middle of the table: a ring with the four
+    suits and a star, mostly see-through."""
+    c = Canvas(346, 281, (0, 0, 0, 0))
+    cx, cy = 173, 140
+
+    def ring(x, y):
+        return 112 <= ((x - cx) ** 2 + (y - cy) ** 2) ** 0.5 <= 122
+
+    c.smooth_shape(0, 0, 346, 281, ring, (235, 215, 130, 120))
+    c.smooth_shape(0, 0, 346, 281, lambda x, y: (x - cx) ** 2 + (y - cy) ** 2 < 112 ** 2, (255, 255, 255, 22))
+    marks = (("spade", cx, cy - 72), ("heart", cx + 72, cy), ("club", cx, cy + 72), ("diamond", cx - 72, cy))
+    for suit, sx, sy in marks:
+        draw_suit(c, suit, sx - 20, sy - 21, 40, 42, (250, 240, 210, 110))
+    star = star_points(cx, cy, 34)
+    c.smooth_shape(cx - 36, cy - 36, cx + 37, cy + 37, lambda x, y: in_polygon(star, x, y), (240, 200, 80, 140))
+    return c
+
+
+def result_picture(height, red_five):
+    """The result dialog's background: a dark green panel with a gold frame
+    and its title; magenta round the corners shows the table. The dialog
+    writes its lines from y 65 at x 45 and has its button near the foot."""
+    c = Canvas(217, height, KEY)
+    rounded(c, 0, 0, 217, height, 10, (150, 120, 50))
+    rounded(c, 2, 2, 215, height - 2, 8, (236, 204, 110))
+    rounded(c, 4, 4, 213, height - 4, 6, (40, 76, 56))
+    c.vgradient(6, 40, 211, height - 6, (48, 88, 64), (30, 60, 42))
+    c.fill(20, 38, 197, 39, (236, 204, 110))
+    draw_text(c, "本局结算", 20, 108 - 42, 21, (255, 240, 170), spacing=2, shadow=(15, 35, 25))
+    if red_five:
+        # Two red fives beside the title: this hand paid the red-five bonus.
+        for x in (26, 170):
+            rounded(c, x, 10, x + 20, 34, 3, (90, 90, 90))
+            rounded(c, x + 1, 11, x + 19, 33, 2, (250, 247, 235))
+            tiny_glyph(c, "5", x + 3, 13, 2, (210, 20, 30))
+            draw_suit(c, "heart", x + 8, 21, 10, 10, (210, 20, 30))
+    return c
 
 
 def main():
     source, out = sys.argv[1], sys.argv[2]
     os.makedirs(out, exist_ok=True)
-    green = (46, 110, 52)
     pictures = {
         "num1.bmp": digit_strip((255, 220, 60)),
         "num2.bmp": digit_strip((250, 250, 250)),
@@ -270,10 +219,25 @@ def main():
         "commdlg.bmp": felt((215, 225, 205), 3),
         "dialog.bmp": felt((205, 220, 200), 5),
         "button.bmp": button_strip(64, 28, (60, 140, 70)),
-        "btn_suit0.bmp": button_strip(40, 32, (235, 230, 210), suit_icon("diamond")),
-        "btn_suit1.bmp": button_strip(40, 32, (235, 230, 210), suit_icon("club")),
-        "btn_suit2.bmp": button_strip(40, 32, (235, 230, 210), suit_icon("heart")),
-        "btn_suit3.bmp": button_strip(40, 32, (235, 230, 210), suit_icon("spade")),
+        # The call buttons are 29 x 37 on the table.
+        "btn_suit0.bmp": button_strip(29, 37, (235, 230, 210), suit_icon("diamond")),
+        "btn_suit1.bmp": button_strip(29, 37, (235, 230, 210), suit_icon("club")),
+        "btn_suit2.bmp": button_strip(29, 37, (235, 230, 210), suit_icon("heart")),
+        "btn_suit3.bmp": button_strip(29, 37, (235, 230, 210), suit_icon("spade")),
+        # The table's other buttons, at their sizes on the table.
+        "btn_start.bmp": button_strip(76, 30, (40, 150, 60), label_icon("开始", 18)),
+        "btn_bury.bmp": button_strip(76, 30, (200, 120, 30), label_icon("埋底", 18)),
+        "btn_play.bmp": button_strip(76, 30, (40, 100, 180), label_icon("出牌", 18)),
+        "btn_view_bottom.bmp": button_strip(50, 24, (70, 110, 90), label_icon("看底", 16)),
+        "btn_look_request.bmp": button_strip(84, 24, (70, 110, 90), label_icon("请求看牌", 16)),
+        "btn_point_cards.bmp": button_strip(50, 24, (70, 110, 90), label_icon("看分", 16)),
+        "btn_last_trick.bmp": button_strip(50, 24, (70, 110, 90), label_icon("上轮", 16)),
+        "btn_host_on.bmp": button_strip(50, 24, (60, 90, 150), label_icon("托管", 16)),
+        "btn_host_off.bmp": button_strip(50, 24, (160, 70, 50), label_icon("取消", 16)),
+        # The result dialog's close button and its backgrounds.
+        "btn_close.bmp": button_strip(52, 24, (40, 150, 60), label_icon("确定", 16)),
+        "result.bmp": result_picture(334, False),
+        "resultred5.bmp": result_picture(384, True),
         "btn_rules.bmp": button_strip(48, 40, (60, 110, 170), text_icon("?")),
         "btn_settings.bmp": button_strip(48, 40, (60, 140, 70), text_icon("K")),
         "btn_spare.bmp": button_strip(48, 40, (110, 110, 110)),
@@ -289,29 +253,17 @@ def main():
         with open(os.path.join(out, name), "wb") as f:
             f.write(bmp_bytes(canvas))
 
-    info = Canvas(132, 88, (20, 60, 30))
-    info.vgradient(0, 0, 132, 88, (40, 90, 50), (15, 45, 20))
-    info.frame(0, 0, 132, 88, (200, 180, 90))
-    logo = Canvas(120, 40, KEY)
-    rounded(logo, 0, 0, 120, 40, 12, (200, 180, 90))
-    rounded(logo, 3, 3, 117, 37, 10, (40, 90, 50))
-    for i, ch in enumerate("KQJA"):
-        glyph(logo, ch, 18 + i * 24, 8, 4, (240, 225, 150))
     icon = Canvas(32, 32, KEY)
     rounded(icon, 1, 1, 31, 31, 8, (40, 110, 50))
-    glyph(icon, "A", 10, 6, 4, (250, 240, 200))
-    pngs = {
-        "info.png": info,
-        "logo.png": logo,
-        "chatup.png": bubble(120, 50, 20),
-        "chatright.png": bubble(120, 50, 90),
-        "chatbottom.png": bubble(120, 50, 55),
-    }
+    tiny_glyph(icon, "A", 10, 6, 4, (250, 240, 200))
+    pngs = {"info.png": info_panel(), "logo.png": logo()}
+    for name, (body, tail) in BUBBLES.items():
+        pngs[name] = bubble(body, tail)
     for name, canvas in pngs.items():
         with open(os.path.join(out, name), "wb") as f:
-            f.write(png_bytes(canvas))
+            f.write(png_bytes(canvas, KEY))
     with open(os.path.join(out, "skin.ico"), "wb") as f:
-        f.write(ico_bytes(icon))
+        f.write(ico_bytes([icon]))
     shutil.copyfile(os.path.join(source, "skin.ini"), os.path.join(out, "skin.ini"))
 
 

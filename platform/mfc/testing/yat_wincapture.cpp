@@ -67,6 +67,30 @@ bool YatCaptureWindow(HWND window, CTestImage& image)
     return ok;
 }
 
+bool YatCaptureBitmap(HBITMAP bitmap, CTestImage& image)
+{
+    BITMAP info = {};
+    HDC memory = nullptr;
+    HGDIOBJ old = nullptr;
+    if (bitmap && GetObjectA(bitmap, sizeof info, &info)) {
+        memory = CreateCompatibleDC(nullptr);
+        old = memory ? SelectObject(memory, bitmap) : nullptr;
+    }
+    // A monochrome bitmap's bits become the DC's text (0) and background
+    // (1) colours: black and white in a fresh DC.
+    bool ok = old && CaptureDc(memory, 0, 0, info.bmWidth, info.bmHeight, image);
+    if (old) {
+        SelectObject(memory, old);
+    }
+    if (memory) {
+        DeleteDC(memory);
+    }
+    if (!ok) {
+        image = CTestImage();
+    }
+    return ok;
+}
+
 bool YatCaptureClient(HWND window, CTestImage& image)
 {
     RECT rect;

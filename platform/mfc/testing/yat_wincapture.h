@@ -14,6 +14,9 @@
 bool YatCaptureWindow(HWND window, CTestImage& image);
 // The client area only (GetDC, the client rectangle's size).
 bool YatCaptureClient(HWND window, CTestImage& image);
+// A bitmap's pixels (a colour or monochrome bitmap that no DC holds); false
+// and an empty image when it cannot be read.
+bool YatCaptureBitmap(HBITMAP bitmap, CTestImage& image);
 // YatCaptureWindow, written as PNG to YatScreenshotPath(name).
 bool YatSaveWindowShot(HWND window, const std::string& name);
 

@@ -306,22 +306,23 @@ TEST_F(SkinPaintTest, DialogBackgroundIsTheSkinsTile)
     EXPECT_EQ(after.Pixel(0, 0), GetSysColor(COLOR_WINDOW)) << "the class brush again";
 }
 
-// The shipped skin on screen: the table buttons on the table cloth, the
-// four call buttons and the operation panel's buttons; one disabled, one
-// pressed.
+// The shipped skin on screen, at the table's sizes: the table buttons on
+// the table cloth, the four call buttons, the operation panel's buttons and
+// the table's bottom row; one disabled, one pressed.
 TEST_F(SkinPaintTest, ShippedSkinScreenshot)
 {
     ASSERT_EQ(m_engine.LoadSkin((ProgramFolder() + "skins\\skin1\\skin.ini").c_str(), 1), kSkinLoaded);
     HBITMAP cloth = m_engine.GetBitmapRes("TableCloth");
     ASSERT_NE(cloth, nullptr);
-    HWND parent = Parent(300, 150);
+    HWND parent = Parent(360, 180);
     struct Place {
         int id, x, y, w, h;
     };
     const Place places[] = {
-        {1046, 10, 10, 64, 28}, {1048, 84, 10, 64, 28},  {1047, 158, 10, 64, 28}, {1051, 10, 50, 40, 32},
-        {1052, 56, 50, 40, 32}, {1053, 102, 50, 40, 32}, {1054, 148, 50, 40, 32}, {1001, 10, 96, 48, 40},
-        {1002, 66, 96, 48, 40}, {1003, 122, 96, 48, 40}, {1004, 178, 96, 48, 40},
+        {1046, 10, 10, 76, 30},   {1048, 94, 10, 76, 30},   {1047, 178, 10, 76, 30},  {1054, 10, 48, 29, 37},
+        {1053, 39, 48, 29, 37},   {1052, 68, 48, 29, 37},   {1051, 97, 48, 29, 37},   {1001, 150, 46, 48, 40},
+        {1002, 200, 46, 48, 40},  {1003, 250, 46, 48, 40},  {1004, 300, 46, 48, 40},  {1056, 0, 156, 84, 24},
+        {1055, 160, 156, 50, 24}, {1057, 210, 156, 50, 24}, {1058, 260, 156, 50, 24}, {1076, 310, 126, 50, 24},
     };
     std::vector<HWND> buttons;
     for (const Place& p : places) {
@@ -335,9 +336,9 @@ TEST_F(SkinPaintTest, ShippedSkinScreenshot)
     EnableWindow(buttons[2], FALSE);
     SendMessageA(buttons[1], BM_SETSTATE, TRUE, 0);
     // The parent's picture, as the table view hands it over after its paint.
-    CDibCanvas backdrop(300, 150, 0);
+    CDibCanvas backdrop(360, 180, 0);
     HBRUSH felt = CreatePatternBrush(cloth);
-    RECT all = {0, 0, 300, 150};
+    RECT all = {0, 0, 360, 180};
     FillRect(backdrop.Dc(), &all, felt);
     DeleteObject(felt);
     m_engine.SetBackgroundDC(parent, backdrop.Dc());
@@ -345,7 +346,7 @@ TEST_F(SkinPaintTest, ShippedSkinScreenshot)
     YatPumpMessages(300);
     // The parent itself paints nothing; paint its picture for the shot.
     HDC dc = GetDC(parent);
-    BitBlt(dc, 0, 0, 300, 150, backdrop.Dc(), 0, 0, SRCCOPY);
+    BitBlt(dc, 0, 0, 360, 180, backdrop.Dc(), 0, 0, SRCCOPY);
     ReleaseDC(parent, dc);
     for (HWND b : buttons) {
         InvalidateRect(b, nullptr, TRUE);
@@ -358,10 +359,12 @@ TEST_F(SkinPaintTest, ShippedSkinScreenshot)
     // The start button's corner is the key colour in its picture: the cloth shows.
     COLORREF clothAtCorner = backdrop.Pixel(10, 10);
     EXPECT_EQ(shot.GetPixel(10, 10), clothAtCorner);
-    // Its face is the normal frame's green, not the stock button's face.
-    EXPECT_EQ(shot.GetPixel(10 + 32, 10 + 20), RGB(60, 140, 70));
-    EXPECT_NE(shot.GetPixel(84 + 32, 10 + 20), RGB(60, 140, 70)) << "pressed";
-    EXPECT_EQ(shot.GetPixel(158 + 32, 10 + 20), RGB(150, 150, 150)) << "disabled";
+    // Beside its caption its face is the normal frame's green, not the
+    // stock button's face; the play button is pressed (darker), the bury
+    // button disabled (grey).
+    EXPECT_EQ(shot.GetPixel(10 + 5, 10 + 15), RGB(40, 150, 60));
+    EXPECT_EQ(shot.GetPixel(94 + 5, 10 + 15), RGB(28, 70, 126)) << "pressed";
+    EXPECT_EQ(shot.GetPixel(178 + 5, 10 + 15), RGB(150, 150, 150)) << "disabled";
     EXPECT_TRUE(YatSaveWindowShot(parent, "skin_buttons.png"));
 }
 
