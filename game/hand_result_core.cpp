@@ -118,3 +118,45 @@ CString BuildRestartLine(const HallHandOver& handOver)
 {
     return FormatHallHandOver(handOver);
 }
+
+std::string ResultRowText(const std::string& line)
+{
+    std::string row;
+    row.reserve(line.size());
+    for (char c : line) {
+        if (c != '\r' && c != '\n') {
+            row += c;
+        }
+    }
+    return row;
+}
+
+std::vector<ResultRow> PlanResultRows(const ResultTexts& texts)
+{
+    std::vector<ResultRow> rows;
+    int y = 50;
+    auto add = [&](int step, const std::string& text) {
+        y += step;
+        rows.push_back({RESULT_TEXT_X, y, ResultRowText(text)});
+    };
+    for (const std::string& line : texts.Summary) {
+        if (!line.empty()) {
+            add(15, line);
+        }
+    }
+    add(30, "下一局信息：");
+    for (const std::string& line : texts.NextHand) {
+        add(15, line);
+    }
+    if (texts.RedFiveForm) {
+        add(30, "红五方五奖励分：");
+        for (const std::string& line : texts.RedFive) {
+            add(15, line);
+        }
+    }
+    add(30, "总输赢积分：");
+    for (const std::string& line : texts.Score) {
+        add(15, line);
+    }
+    return rows;
+}

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "game_result.h"
 #include "hall_handover.h"
@@ -68,3 +69,18 @@ ResyncStep DecideResync(bool tableDataOk);
 // The command line of the new instance: the hand-over line as the
 // framework writes it for a restart (a player, field 9 = 1).
 CString BuildRestartLine(const HallHandOver& handOver);
+
+// ---- the result dialog's rows ----
+constexpr int RESULT_WIDTH = 217;
+constexpr int RESULT_HEIGHT = 334;
+constexpr int RESULT_RED_FIVE_HEIGHT = 384;
+constexpr int RESULT_TEXT_X = 45;
+struct ResultRow {
+    int X;
+    int Y;
+    std::string Text;  // one row: no line breaks left in it
+};
+// The texts in their rows, top to bottom, with the block titles.
+std::vector<ResultRow> PlanResultRows(const ResultTexts& texts);
+// A line as one row: its CR and LF bytes dropped.
+std::string ResultRowText(const std::string& line);

@@ -223,3 +223,48 @@ TEST(HandResult, TextsOfAResultFromTheRules)
 }
 
 }  // namespace
+
+namespace {
+
+int RowY(const std::vector<ResultRow>& rows, const std::string& text)
+{
+    for (const ResultRow& r : rows) {
+        if (r.Text == text) {
+            return r.Y;
+        }
+    }
+    return -1;
+}
+
+TEST(ResultRows, BlocksAndTheirRows)
+{
+    GameResultInfo r = BaseResult();
+    ResultTexts t = BuildResultTexts(r, 0, Names());
+    std::vector<ResultRow> rows = PlanResultRows(t);
+    // Only the total-points line above the next hand's block.
+    EXPECT_EQ(RowY(rows, "下一局信息："), 95);
+    EXPECT_EQ(RowY(rows, "闲家总抓分：85"), 65);
+    EXPECT_EQ(RowY(rows, "红五方五奖励分："), -1);
+    EXPECT_EQ(RowY(rows, "总输赢积分："), 155);
+    ASSERT_EQ(rows.size(), 1u + 1 + 2 + 1 + 4);
+    EXPECT_EQ(rows.back().Y, 215);
+    EXPECT_EQ(rows.back().Text, "[下]东风：-4");
+    for (const ResultRow& row : rows) {
+        EXPECT_EQ(row.X, 45);
+        EXPECT_EQ(row.Text.find_first_of("\r\n"), std::string::npos) << row.Text;
+    }
+    // With the bottom and the red fives.
+    r.bDefendersWonLast = 1;
+    r.nBottomPoints = 10;
+    r.nBottomMultiplier = 2;
+    r.bRedFive = 1;
+    t = BuildResultTexts(r, 0, Names());
+    rows = PlanResultRows(t);
+    EXPECT_EQ(RowY(rows, "下一局信息："), 110);
+    EXPECT_EQ(RowY(rows, "红五方五奖励分："), 170);
+    EXPECT_EQ(RowY(rows, "总输赢积分："), 260);
+    EXPECT_EQ(rows.back().Y, 320);
+    EXPECT_EQ(ResultRowText("a\r\nb\n\rc"), "abc");
+}
+
+}  // namespace
