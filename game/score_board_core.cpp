@@ -353,7 +353,7 @@ int CScoreBoardCore::NameColumnWidth(const std::string* names, int count)
 
 int CScoreBoardCore::ColumnsToAdd(int target) const
 {
-    if (target < 0 || target > HISTORY_HAND_MAX) {
+    if (target < 0 || target > HISTORY_HAND_MAX || m_columns < HISTORY_FIXED_COLUMNS) {
         return 0;
     }
     // Target n shows hands n - 1 .. 1 in columns 2 .. n.

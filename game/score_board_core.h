@@ -144,7 +144,8 @@ public:
     void SetColumnCount(int columns) { m_columns = columns < 0 ? 0 : columns; }
     int GetColumnCount() const { return m_columns; }
     // Columns to add so that target n shows hands n - 1 .. 1; never more
-    // than the hands need, never past 99 hands.
+    // than the hands need, never past 99 hands, none before the names' and
+    // totals' columns exist (they are made when the game is entered).
     int ColumnsToAdd(int target) const;
     // A cell's text of a rebuild for target n: row 0 the header, rows 1..4
     // chairs 0..3; "" for cells beyond the hands.

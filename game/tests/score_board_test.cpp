@@ -214,6 +214,7 @@ TEST(ScoreHistory, TargetOfARebuild)
 TEST(ScoreHistory, ColumnsAreAddedOnceAndBounded)
 {
     CScoreBoardCore b;
+    EXPECT_EQ(b.ColumnsToAdd(9), 0) << "no columns before the game is entered";
     b.SetColumnCount(2 + CScoreBoardCore::InitialHandColumns(0, false));
     EXPECT_EQ(b.GetColumnCount(), 6);
     EXPECT_EQ(b.ColumnsToAdd(5), 0);
