@@ -10,10 +10,10 @@ constexpr DWORD kSoundAsync = 1;
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CResultDlg, CDialog)
-ON_WM_PAINT()                                      // void OnPaint()
-ON_WM_ERASEBKGND()                                 // BOOL OnEraseBkgnd(CDC* dc)
-ON_WM_NCHITTEST()                                  // LRESULT OnNcHitTest(CPoint point)
-ON_BN_CLICKED(IDC_RESULT_CLOSE, OnCloseButton)     // void OnCloseButton()
+ON_WM_PAINT()                                   // void OnPaint()
+ON_WM_ERASEBKGND()                              // BOOL OnEraseBkgnd(CDC* dc)
+ON_WM_NCHITTEST()                               // LRESULT OnNcHitTest(CPoint point)
+ON_BN_CLICKED(IDC_RESULT_CLOSE, OnCloseButton)  // void OnCloseButton()
 END_MESSAGE_MAP()
 
 CResultDlg::CResultDlg() : CDialog(IDD_RESULT) {}

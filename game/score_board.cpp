@@ -1,6 +1,5 @@
 #include "score_board.h"
 
-
 #include <cstdio>
 #include <cstring>
 

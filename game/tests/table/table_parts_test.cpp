@@ -6,7 +6,6 @@
 // main window closed during the modal loop. Screenshots of each.
 #include <gtest/gtest.h>
 
-
 #include <cstring>
 #include <functional>
 #include <string>
@@ -69,8 +68,8 @@ public:
             return FALSE;
         }
         if (m_faces[index] == nullptr) {
-            m_faces[index] = static_cast<HBITMAP>(::LoadImageA(m_dll, MAKEINTRESOURCEA(kCardFaceFirst + index),
-                                                               IMAGE_BITMAP, 0, 0, LR_DEFAULTCOLOR));
+            m_faces[index] = static_cast<HBITMAP>(
+                ::LoadImageA(m_dll, MAKEINTRESOURCEA(kCardFaceFirst + index), IMAGE_BITMAP, 0, 0, LR_DEFAULTCOLOR));
         }
         HGDIOBJ oldFace = m_faceDC.SelectObject(m_faces[index]);
         HGDIOBJ oldMask = m_maskDC.SelectObject(m_mask);
@@ -115,8 +114,8 @@ protected:
         ASSERT_TRUE(m_parent.CreateEx(0, cls, "score", WS_POPUP | WS_VISIBLE, 30, 30, width, height, nullptr, nullptr));
         view = new CTableView2;
         view->SetSource(&source);
-        ASSERT_TRUE(
-            view->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, width, height), &m_parent, AFX_IDW_PANE_FIRST));
+        ASSERT_TRUE(view->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, width, height), &m_parent,
+                                 AFX_IDW_PANE_FIRST));
         view->OnInitialUpdate();
         ::MoveWindow(view->GetSafeHwnd(), 0, 0, width, height, TRUE);
         YatPumpMessages(100);
@@ -150,10 +149,7 @@ protected:
         HWND header = reinterpret_cast<HWND>(view->GetList().SendMessage(LVM_GETHEADER));
         return header != nullptr ? static_cast<int>(::SendMessageA(header, HDM_GETITEMCOUNT, 0, 0)) : -1;
     }
-    std::string Cell(int row, int column)
-    {
-        return static_cast<const char*>(view->GetList().GetItemText(row, column));
-    }
+    std::string Cell(int row, int column) { return static_cast<const char*>(view->GetList().GetItemText(row, column)); }
 
     CTestSource source;
     CWnd m_parent;
@@ -532,6 +528,42 @@ TEST_F(ResultDialog, RedFiveFormWithTheBottom)
     EXPECT_GT(seen.belowRows, 20);
 }
 
+void MouseInput(DWORD flags)
+{
+    INPUT input = {};
+    input.type = INPUT_MOUSE;
+    input.mi.dwFlags = flags;
+    ::SendInput(1, &input, sizeof input);
+}
+
+UINT_PTR g_dragTimer = 0;
+int g_dragStep = 0;
+POINT g_dragFrom = {};
+RECT g_dragEnd = {};
+
+// The drag's later steps, run by the system's move loop's dispatching.
+void CALLBACK DragTick(HWND, UINT, UINT_PTR, DWORD)
+{
+    ++g_dragStep;
+    if (g_dragStep <= 5) {
+        ::SetCursorPos(g_dragFrom.x + 8 * g_dragStep, g_dragFrom.y + 5 * g_dragStep);
+        MouseInput(MOUSEEVENTF_MOVE);
+        return;
+    }
+    MouseInput(MOUSEEVENTF_LEFTUP);
+    ::KillTimer(nullptr, g_dragTimer);
+    g_dragTimer = 0;
+}
+
+void CALLBACK CloseAfterDrag(HWND, UINT, UINT_PTR id, DWORD)
+{
+    if (g_dragTimer == 0 && g_dragStep > 5 && g_dialog != nullptr && g_dialog->GetSafeHwnd()) {
+        ::KillTimer(nullptr, id);
+        ::GetWindowRect(g_dialog->GetSafeHwnd(), &g_dragEnd);
+        ::PostMessageA(g_dialog->GetSafeHwnd(), WM_COMMAND, IDOK, 0);
+    }
+}
+
 TEST_F(ResultDialog, DraggedByTheMouse)
 {
     CResultDlg dialog;
@@ -539,22 +571,24 @@ TEST_F(ResultDialog, DraggedByTheMouse)
     dialog.SetTexts(BuildResultTexts(PlayedResult(), 0, Names()));
     dialog.SetTableView(m_table.GetSafeHwnd(), 700, 560);
     RECT before = {};
-    RECT after = {};
     RunWithStep(dialog, [&](HWND d) {
+        ::SetForegroundWindow(d);
         ::GetWindowRect(d, &before);
-        // The caption drag: a move by the window manager's size-move loop
-        // ends in a plain move of the window; the hit test decides it.
-        const LRESULT hit = ::SendMessageA(d, WM_NCHITTEST, 0, MAKELPARAM(before.left + 60, before.top + 200));
-        if (hit == HTCAPTION) {
-            ::SetWindowPos(d, nullptr, before.left + 40, before.top + 25, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
-        }
-        ::GetWindowRect(d, &after);
-        ::PostMessageA(d, WM_COMMAND, IDOK, 0);
+        // A press on the picture (not the button), five moves, the release.
+        g_dragFrom = {before.left + 60, before.top + 200};
+        g_dragStep = 0;
+        ::SetCursorPos(g_dragFrom.x, g_dragFrom.y);
+        MouseInput(MOUSEEVENTF_LEFTDOWN);
+        g_dragTimer = ::SetTimer(nullptr, 0, 30, DragTick);
         return true;
     });
+    // Closed once the drag is over.
+    const UINT_PTR closer = ::SetTimer(nullptr, 0, 50, CloseAfterDrag);
     dialog.DoModal();
-    EXPECT_EQ(after.left - before.left, 40);
-    EXPECT_EQ(after.top - before.top, 25);
+    ::KillTimer(nullptr, closer);
+    EXPECT_EQ(g_dragEnd.left - before.left, 40) << "the dialog followed the mouse";
+    EXPECT_EQ(g_dragEnd.top - before.top, 25);
+    EXPECT_EQ(g_dragEnd.right - g_dragEnd.left, 217);
 }
 
 TEST_F(ResultDialog, MainWindowClosedDuringTheModalLoop)
