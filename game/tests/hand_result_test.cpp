@@ -8,20 +8,13 @@
 #include <cstring>
 
 #include "score_board_core.h"
-#include "table_fixture.h"
+#include "result_fixture.h"
 
 namespace {
 
 ResultNames Names()
 {
-    ResultNames n;
-    const char* players[4] = {"东风", "南风", "西风", "北风"};
-    const char* seats[4] = {"[左]南风", "[上]西风", "[右]北风", "[下]东风"};
-    for (int i = 0; i < 4; ++i) {
-        n.Player[i] = players[i];
-        n.Seat[i] = seats[i];
-    }
-    return n;
+    return TestResultNames();
 }
 
 GameResultInfo BaseResult()
@@ -193,18 +186,8 @@ TEST(HandResult, ResyncRestartsWithTheRestartLine)
 // A hand played out by the rules engine: its own result record.
 TEST(HandResult, TextsOfAResultFromTheRules)
 {
-    CTableFixture fixture(11);
-    ASSERT_TRUE(fixture.Start());
-    ASSERT_TRUE(fixture.PassAll());
-    ASSERT_TRUE(fixture.Bury());
-    CRuleTable& t = fixture.Table();
-    for (int i = 0; i < 4 * 45 && t.nGameOverCode != 1; ++i) {
-        ASSERT_TRUE(fixture.PlayOne());
-    }
-    ASSERT_EQ(t.nGameOverCode, 1);
     GameResultInfo r;
-    std::memset(&r, 0, sizeof r);
-    t.EndGame(&r, 0);
+    ASSERT_TRUE(PlayHandResult(11, r)) << "the hand was played out";
     const ResultTexts texts = BuildResultTexts(r, 0, Names());
     char expect[64];
     std::snprintf(expect, sizeof expect, "闲家总抓分：%d\r\n", r.nDefenderPoints);

@@ -17,7 +17,7 @@
 #include "records.h"
 #include "result_dlg.h"
 #include "score_board.h"
-#include "table_fixture.h"
+#include "result_fixture.h"
 #include "yat_messages.h"
 #include "yat_wincapture.h"
 
@@ -31,6 +31,17 @@ int Card(int suit, int rank, int copy = 0)
     return suit * 39 + rank - 1 + 13 * copy;
 }
 constexpr int FIVE = 4, TEN = 9, KING = 12;
+
+int CountColour(const CTestImage& image, COLORREF colour, int x0, int y0, int x1, int y1)
+{
+    int n = 0;
+    for (int y = y0; y < y1 && y < image.Height(); ++y) {
+        for (int x = x0; x < x1 && x < image.Width(); ++x) {
+            n += image.GetPixel(x, y) == colour ? 1 : 0;
+        }
+    }
+    return n;
+}
 
 // The card faces of jncardres.dll and the test's table.
 class CTestSource : public CScoreBoardSource {
@@ -133,16 +144,6 @@ protected:
         CTestImage image;
         EXPECT_TRUE(YatCaptureClient(view->GetSafeHwnd(), image));
         return image;
-    }
-    int CountColour(const CTestImage& image, COLORREF colour, int x0, int y0, int x1, int y1)
-    {
-        int n = 0;
-        for (int y = y0; y < y1 && y < image.Height(); ++y) {
-            for (int x = x0; x < x1 && x < image.Width(); ++x) {
-                n += image.GetPixel(x, y) == colour ? 1 : 0;
-            }
-        }
-        return n;
     }
     int HeaderColumns()
     {
@@ -341,32 +342,14 @@ void RunWithStep(CResultDlg& dialog, std::function<bool(HWND)> step)
 
 GameResultInfo PlayedResult()
 {
-    CTableFixture fixture(11);
     GameResultInfo r;
-    std::memset(&r, 0, sizeof r);
-    if (!fixture.Start() || !fixture.PassAll() || !fixture.Bury()) {
-        return r;
-    }
-    CRuleTable& t = fixture.Table();
-    for (int i = 0; i < 4 * 45 && t.nGameOverCode != 1; ++i) {
-        if (!fixture.PlayOne()) {
-            break;
-        }
-    }
-    t.EndGame(&r, 0);
+    EXPECT_TRUE(PlayHandResult(11, r)) << "the hand was played out";
     return r;
 }
 
 ResultNames Names()
 {
-    ResultNames n;
-    const char* players[4] = {"东风", "南风", "西风", "北风"};
-    const char* seats[4] = {"[左]南风", "[上]西风", "[右]北风", "[下]东风"};
-    for (int i = 0; i < 4; ++i) {
-        n.Player[i] = players[i];
-        n.Seat[i] = seats[i];
-    }
-    return n;
+    return TestResultNames();
 }
 
 std::string ExeFolder()
@@ -375,17 +358,6 @@ std::string ExeFolder()
     ::GetModuleFileNameA(nullptr, path, MAX_PATH);
     std::string s = path;
     return s.substr(0, s.find_last_of('\\') + 1);
-}
-
-int CountColour(const CTestImage& image, COLORREF colour, int x0, int y0, int x1, int y1)
-{
-    int n = 0;
-    for (int y = y0; y < y1 && y < image.Height(); ++y) {
-        for (int x = x0; x < x1 && x < image.Width(); ++x) {
-            n += image.GetPixel(x, y) == colour ? 1 : 0;
-        }
-    }
-    return n;
 }
 
 class ResultDialog : public ::testing::Test {
