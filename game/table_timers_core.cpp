@@ -13,47 +13,47 @@ int TableTimerPeriod(int id, int ownChair, int seat, int callSeconds)
 {
     switch (id) {
     case IDT_BOTTOM_VIEW:
-        return 3000;
+        return BOTTOM_VIEW_MS;
     case IDT_LAST_TRICK:
     case IDT_POINT_CARDS:
+        return REVIEW_MS;
     case IDT_HOSTED:
-        return 2000;
+        return HOSTED_MS;
     case IDT_TRICK_CLEAR:
+        return TRICK_CLEAR_MS;
     case IDT_CLOCK:
-        return 1000;
+        return TABLE_CLOCK_PERIOD_MS;
     case IDT_LOOK_REQUEST:
-        return 15000;
+        return LOOK_REQUEST_MS;
     case IDT_AUTO_PLAY:
         return 5000 + 2000 * (IsValidSeat(seat) ? seat : 0);
-    case IDT_CALL_TRUMP: {
-        int s = callSeconds < CALL_SECONDS_MIN ? CALL_SECONDS_MIN : callSeconds;
-        s = s > CALL_SECONDS_MAX ? CALL_SECONDS_MAX : s;
-        return s * 1000;
-    }
+    case IDT_CALL_TRUMP:
+        return static_cast<int>(CallTrumpPeriodMs(callSeconds));
     case IDT_RESUME:
         return ResumeDelayMs(ownChair);
     case IDT_OFFLINE:
         return OfflineTimeoutDelayMs(ownChair);
     case IDT_DEAL:
-        return 90;
+        return DEAL_STEP_MS;
     default:
-        return BubbleTimerSeat(id) >= 0 ? 10000 : 0;
+        return BubbleTimerSeat(id) >= 0 ? BUBBLE_MS : 0;
     }
 }
 
 bool IsOneShotTableTimer(int id)
 {
-    return id != IDT_DEAL && id != IDT_CLOCK && TableTimerPeriod(id, 0, 0, 0) != 0;
+    return id != IDT_DEAL && id != IDT_CLOCK && (id == IDT_CALL_TRUMP || TableTimerPeriod(id, 0, 0, 0) != 0);
 }
 
 int BubbleTimerId(int seat)
 {
-    return IsValidSeat(seat) ? IDT_BUBBLE0 + seat : 0;
+    return IsValidSeat(seat) ? static_cast<int>(IDT_BUBBLE0) + seat : 0;
 }
 
 int BubbleTimerSeat(int id)
 {
-    return id >= IDT_BUBBLE0 && id <= IDT_BUBBLE3 ? id - IDT_BUBBLE0 : -1;
+    const int first = static_cast<int>(IDT_BUBBLE0);
+    return id >= first && id < first + BUBBLE_TIMER_COUNT ? id - first : -1;
 }
 
 ClockTick DecideClockTick(const ClockState& clock)

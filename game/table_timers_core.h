@@ -6,36 +6,18 @@
 #pragma once
 
 #include "game_records.h"
+#include "table_timers.h"
 
 class CGameStateCore;
-
-enum TableTimerId : int {
-    IDT_BOTTOM_VIEW = 3,
-    IDT_LAST_TRICK = 4,
-    IDT_TRICK_CLEAR = 5,
-    IDT_POINT_CARDS = 6,
-    IDT_LOOK_REQUEST = 7,
-    IDT_AUTO_PLAY = 11,
-    IDT_CALL_TRUMP = 13,
-    IDT_BUBBLE0 = 20,
-    IDT_BUBBLE3 = 23,
-    IDT_RESUME = 30,
-    IDT_OFFLINE = 31,
-    IDT_DEAL = 123,
-    IDT_HOSTED = 180,
-    IDT_CLOCK = 1000,
-};
 
 constexpr int COUNTDOWN_SOUND_BASE = 29000;
 constexpr int COUNTDOWN_WARNING_SECONDS = 7;
 constexpr int TRICK_CLEAR_SOUND = 2006;
-// Bounds of the call window's seconds taken from the game start.
-constexpr int CALL_SECONDS_MIN = 1;
-constexpr int CALL_SECONDS_MAX = 60;
 
-// The period (ms) of a timer: seat is the view position of the seat whose
-// time ran out (IDT_AUTO_PLAY), callSeconds the game's call window
-// (IDT_CALL_TRUMP, bounded to 1..60). 0 for an unknown id.
+// The period (ms) of a timer (ids of table_timers.h): seat is the view
+// position of the seat whose time ran out (IDT_AUTO_PLAY), callSeconds the
+// game's call window (IDT_CALL_TRUMP, CallTrumpPeriodMs). 0 for an unknown
+// id.
 int TableTimerPeriod(int id, int ownChair, int seat, int callSeconds);
 // Timers that kill themselves when they fire (the deal and the clock run on).
 bool IsOneShotTableTimer(int id);

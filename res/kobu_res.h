@@ -55,6 +55,31 @@
 #define IDC_CHAT_DISPLAY 1005
 // ---- end of chat pane, face picker and look request ----
 
+// ---- Table view: the buttons of dialog 140 ----
+#define IDC_START 1046
+#define IDC_BURY 1047
+#define IDC_PLAY 1048
+#define IDC_CALL_JOKER1 1049
+#define IDC_CALL_JOKER2 1050
+#define IDC_CALL_SUIT0 1051
+#define IDC_CALL_SUIT1 1052
+#define IDC_CALL_SUIT2 1053
+#define IDC_CALL_SUIT3 1054
+#define IDC_VIEW_BOTTOM 1055
+#define IDC_LOOK_REQUEST 1056
+#define IDC_VIEW_POINT_CARDS 1057
+#define IDC_VIEW_LAST_TRICK 1058
+#define IDC_HOST_ON 1076
+#define IDC_HOST_OFF 1077
+// ---- end of table view buttons ----
+
+// ---- Game: the main window's template and the table view's form ----
+// The document template: the frame's title string and icon.
+#define IDR_MAINFRAME 128
+// The table view's child form; its buttons are the table view's ids above.
+#define IDD_TABLE_VIEW 140
+// ---- end of game ----
+
 // ---- Game: the table's pictures (bitmaps, key colours in res/README.md) ----
 // The seat boards' marks; C++ code has these from game/seat_pictures.h.
 #ifdef RC_INVOKED

@@ -126,7 +126,7 @@ void Replies(const uint8_t* data, size_t size)
     int rejoin = 0;
     ReadEnterReply(RC_ENTER_OK, size ? data : nullptr, static_cast<int>(size), 0, rejoin, table.get(),
                    TABLE_SNAPSHOT_SIZE);
-    Check(rejoin == (size > 0 ? 1 : 0));
+    Check(rejoin == (size >= static_cast<size_t>(TABLE_SNAPSHOT_SIZE) ? 1 : 0));
 }
 
 }  // namespace

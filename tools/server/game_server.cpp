@@ -341,6 +341,7 @@ void CGameServer::CloseConnection(int id)
     m_conns.erase(it);
     if (m_settings.bLog) {
         printf("conn=%d closed%s\n", id, LogTime().c_str());
+        fflush(stdout);
     }
     if (c->nFd >= 0) {
         close(c->nFd);

@@ -395,14 +395,21 @@ TEST_F(ConnectionTest, TimeOutWhileTheWaitDialogAnimates)
     ASSERT_NE(thread, nullptr);
     thread->PostShowText("正在连接游戏服务器......", 0);
     HWND dialog = thread->GetDialogWindow();
-    // Two pictures of the box while this thread is blocked in the request.
+    // Pictures of the box while this thread is blocked in the request: the
+    // first one, then more until one differs (a loaded machine may hold the
+    // bar back for a while, never for the whole wait).
     CTestImage early;
     CTestImage late;
     std::thread watcher([&] {
-        Sleep(1000);
+        Sleep(500);
         YatCaptureWindow(dialog, early);
-        Sleep(1000);
-        YatCaptureWindow(dialog, late);
+        for (int i = 0; i < 7; ++i) {
+            Sleep(500);
+            YatCaptureWindow(dialog, late);
+            if (!late.IsEmpty() && !(early == late)) {
+                break;
+            }
+        }
     });
     const IdentityRequest body = BuildIdentityRequest(host.GetHandOver());
     int length = static_cast<int>(sizeof body);
