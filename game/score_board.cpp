@@ -111,6 +111,12 @@ void CTableView2::AddHandResult(int game, const int32_t* scoreChange)
     }
 }
 
+void CTableView2::RestoreHistory(const TableSnapshotInfo& snapshot)
+{
+    m_core.LoadHistory(&snapshot.History[0][0], snapshot.Totals);
+    UpdateGameColumn(0);
+}
+
 void CTableView2::UpdateGameColumn(int n)
 {
     const int gameNumber = m_source != nullptr ? m_source->GetGameNumber() : 0;
@@ -147,6 +153,9 @@ LRESULT CTableView2::OnGameEntered(WPARAM, LPARAM)
 {
     const TableSnapshotInfo* snapshot = m_source != nullptr ? m_source->GetSnapshot() : nullptr;
     if (m_source != nullptr && m_source->RestoresSnapshot() && snapshot != nullptr) {
+        // The snapshot holds the hand's whole set: an entry after a
+        // reconnection must not add it a second time.
+        m_core.ClearPointCards();
         m_core.RestorePointCards(snapshot->nDefenderPointCards, snapshot->DefenderPointCards);
     }
     if (!m_list.GetSafeHwnd() || m_core.GetColumnCount() > 0) {

@@ -68,6 +68,8 @@ public:
     void UpdateGameColumn(int n);
     // The history of a finished hand (game 1..99) and its column.
     void AddHandResult(int game, const int32_t* scoreChange);
+    // The snapshot's history and totals (rejoining or watching), shown.
+    void RestoreHistory(const TableSnapshotInfo& snapshot);
     int GetPointsTotal() const;
 
     void OnInitialUpdate() override;

@@ -306,6 +306,26 @@ TEST_F(ScoreBoardPane, RejoinRestoresTheSnapshotsCards)
     }
     view->SendMessage(WM_GAME_ENTERED, 0, 0);
     EXPECT_EQ(view->GetCore().CountPointCards(), 36);
+    // Entered again (a reconnection): the same cards, not twice as many.
+    source.snapshot.nDefenderPointCards = 3;
+    view->SendMessage(WM_GAME_ENTERED, 0, 0);
+    EXPECT_EQ(view->GetCore().CountPointCards(), 3);
+    source.snapshot.nDefenderPointCards = 36;
+    view->SendMessage(WM_GAME_ENTERED, 0, 0);
+    EXPECT_EQ(view->GetCore().CountPointCards(), 36);
+    // The snapshot's history: hands 1..3 and the totals.
+    for (int c = 0; c < 4; ++c) {
+        for (int h = 1; h <= 3; ++h) {
+            source.snapshot.History[c][h] = (c + 1) * h;
+        }
+        source.snapshot.Totals[c] = 6 * (c + 1);
+    }
+    view->RestoreHistory(source.snapshot);
+    EXPECT_EQ(Cell(0, 2), "第3局");
+    EXPECT_EQ(Cell(0, 4), "第1局");
+    EXPECT_EQ(Cell(0, 5), "");
+    EXPECT_EQ(Cell(2, 2), "6");
+    EXPECT_EQ(Cell(4, 1), "24");
     // Hands 4 running: columns for three finished hands at least.
     EXPECT_EQ(HeaderColumns(), 2 + 4);
     Capture();
