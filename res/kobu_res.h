@@ -109,3 +109,12 @@
 // The chat pane's face button (an icon).
 #define IDI_FACE_BUTTON 152
 // ---- end of table pictures ----
+
+// ---- Table parts: the score board's form and the result dialog ----
+// The score board pane's form and its history list.
+#define IDD_SCORE_BOARD 266
+#define IDC_SCORE_LIST 1104
+// The result dialog and its close button.
+#define IDD_RESULT 278
+#define IDC_RESULT_CLOSE 1074
+// ---- end of table parts ----
