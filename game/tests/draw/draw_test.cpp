@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -371,6 +372,67 @@ TEST_F(BoardsTest, GameStartAndSnapshotStartTheViewsClockAndBottomWait)
     pane.state.SetBanker(2);
     pane.seats.LoadFromGameState();
     EXPECT_FALSE(pane.bottomWait);
+}
+
+TEST_F(BoardsTest, ShownMarksReachTheWindowAtOnce)
+{
+    Open();
+    pane.UpdateWindow();
+    YatPumpMessages(100);
+    // Each mark's first opaque pixel on the window after its show.
+    struct Case {
+        const char* name;
+        std::function<void()> show;
+        CRect rect;
+        HBITMAP picture;
+    } cases[] = {
+        {"ready", [&] { pane.seats.MarkReady(2); }, pane.seats.GetReadyMarkRect(1), pane.seats.Pictures().ReadyMark()},
+        {"offline", [&] { pane.seats.ShowOfflineMark(2); }, pane.seats.GetOfflineMarkRect(2),
+         pane.seats.Pictures().OfflineMark()},
+        {"hosted", [&] { pane.seats.ShowHostedMark(3); }, pane.seats.GetHostedMarkRect(3),
+         pane.seats.Pictures().HostedBanner()},
+        {"bottom wait", [&] { pane.seats.ShowBottomWait(); }, pane.seats.GetBottomWaitRect(),
+         pane.seats.Pictures().BottomWait()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NE(nullptr, c.picture);
+        POINT p = OpaquePoint(c.picture, MARK_KEY, c.rect.Width() / 3, c.rect.Height() / 3);
+        ASSERT_GE(p.x, 0);
+        // The pane's own paint draws none of these marks.
+        pane.Invalidate(FALSE);
+        pane.UpdateWindow();
+        CTestImage shot;
+        ASSERT_TRUE(YatCaptureClient(pane.GetSafeHwnd(), shot));
+        EXPECT_EQ(kTableColour, shot.GetPixel(c.rect.left + p.x, c.rect.top + p.y));
+        c.show();
+        ASSERT_TRUE(YatCaptureClient(pane.GetSafeHwnd(), shot));
+        EXPECT_EQ(BitmapPixel(c.picture, p.x, p.y), shot.GetPixel(c.rect.left + p.x, c.rect.top + p.y));
+    }
+    // The ready mark's panel shows the name in yellow.
+    EXPECT_EQ(1, pane.seats.GetPanel(1)->Ready);
+    // The clock drawn at its seat, then erased to the table.
+    pane.seats.CSeatBoardCore::StartClock(0, 8);
+    pane.seats.DrawCountdown();
+    CRect clock = pane.seats.GetClockRect(0);
+    CTestImage shot;
+    ASSERT_TRUE(YatCaptureClient(pane.GetSafeHwnd(), shot));
+    int glyph = 0;
+    for (int y = clock.top; y < clock.bottom; ++y) {
+        for (int x = clock.left; x < clock.right; ++x) {
+            glyph += shot.GetPixel(x, y) != kTableColour;
+        }
+    }
+    EXPECT_GT(glyph, 20);
+    pane.seats.EraseCountdown(0);
+    ASSERT_TRUE(YatCaptureClient(pane.GetSafeHwnd(), shot));
+    for (int y = clock.top; y < clock.bottom; ++y) {
+        for (int x = clock.left; x < clock.right; ++x) {
+            ASSERT_EQ(kTableColour, shot.GetPixel(x, y)) << x << "," << y;
+        }
+    }
+    pane.seats.DrawCountdown();
+    EXPECT_TRUE(YatSaveWindowShot(pane.Parent(), "draw_marks.png"));
 }
 
 // ---- the card board ----
@@ -854,6 +916,59 @@ TEST_F(BoardsTest, CallStateShowsTheCopiesAndRestoreNeverPassesForALookerOn)
     pane.lookerOn = TRUE;
     pane.cards.RestoreFromSnapshot();
     EXPECT_EQ(1, pane.passes);
+}
+
+TEST_F(BoardsTest, RestoredPlayShowsTheButtonsOfAPlayerOnly)
+{
+    struct Case {
+        const char* name;
+        BOOL lookerOn;
+        int banker;
+        int current;
+        bool bottomPhase;
+        bool viewBottom, play, reviews, hostOn, bury, bankerClock;
+    } cases[] = {
+        {"banker in turn", FALSE, 0, 0, false, true, true, true, true, false, false},
+        {"defender waiting", FALSE, 1, 2, false, false, false, true, true, false, false},
+        {"looker-on", TRUE, 0, 0, false, false, false, false, false, false, false},
+        {"burying banker", FALSE, 0, 0, true, false, false, true, false, true, true},
+        {"looker-on while burying", TRUE, 0, 0, true, false, false, false, false, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Open();
+        pane.lookerOn = c.lookerOn;
+        TableSnapshotInfo& snapshot = pane.state.GetSnapshot();
+        for (int chair = 0; chair < 4; ++chair) {
+            snapshot.HandCount[chair] = 20;
+        }
+        for (int i = 0; i < 45; ++i) {
+            snapshot.Hand[i] = i < 20 ? i * 5 : -1;
+        }
+        int six[6] = {1, 2, 3, 4, 5, 6};
+        pane.state.SetBottom(six);
+        pane.state.SetBanker(c.banker);
+        snapshot.nCurrentChair = c.current;
+        pane.state.MarkGameStarted();
+        pane.state.MarkTrumpDecided();
+        if (!c.bottomPhase) {
+            pane.state.MarkBottomBuried();
+        }
+        pane.cards.RestoreFromSnapshot();
+        EXPECT_EQ(c.viewBottom, pane.shown[IDC_VIEW_BOTTOM] != FALSE);
+        EXPECT_EQ(c.play, pane.playButton != FALSE);
+        EXPECT_EQ(c.reviews, pane.shown[IDC_VIEW_LAST_TRICK] != FALSE);
+        EXPECT_EQ(c.reviews, pane.shown[IDC_VIEW_POINT_CARDS] != FALSE);
+        EXPECT_EQ(c.hostOn, pane.shown[IDC_HOST_ON] != FALSE);
+        EXPECT_EQ(c.bury, pane.buryButton != FALSE);
+        EXPECT_EQ(c.bankerClock, pane.bankerClocks == 1);
+        EXPECT_EQ(0, pane.passes);
+        EXPECT_EQ(c.lookerOn ? 0 : 20, pane.cards.IsHandFaceUp(3) ? pane.cards.CountHandCards(3) : 0);
+        pane.Close();
+        pane.shown.clear();
+        pane.playButton = pane.buryButton = FALSE;
+        pane.bankerClocks = 0;
+    }
 }
 
 TEST_F(BoardsTest, PlaySoundWaitsAndMarksRedFives)
