@@ -611,6 +611,9 @@ void CTableView::OnTrumpDecided()
         m_seatBoard.MarkBanker(state->GetBanker());
     }
     m_cardBoard.OnTrumpDecided();
+    if (ShouldArmHosted(m_hosted != FALSE, IsLookerOn() != FALSE, m_seatBoard.GetClockSeat())) {
+        ArmTimer(IDT_HOSTED);
+    }
     Invalidate(FALSE);
 }
 
@@ -650,6 +653,9 @@ void CTableView::OnBottomCards()
     }
     m_cardBoard.LayoutPlayed();
     m_corrections.Reset();
+    if (ShouldArmHosted(m_hosted != FALSE, IsLookerOn() != FALSE, m_seatBoard.GetClockSeat())) {
+        ArmTimer(IDT_HOSTED);
+    }
     Invalidate(FALSE);
     UpdateWindow();
 }

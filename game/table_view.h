@@ -81,6 +81,7 @@ public:
     BOOL ResyncTable();
     void ResetForNextGame(int nextBanker, int bankerLevel, const int* levels, int levelChange);
     int GetCorrectionCount() const { return m_corrections.Count(); }
+    BOOL IsPlayActive() const { return m_playActive != 0; }
     BOOL IsResultShowing() { return m_cardBoard.GetResultShowing() != 0; }
     // A small face of the card picture index at (x, y) through the small
     // card mask (the info panel's call cards); nothing before the card
