@@ -266,3 +266,15 @@ void CNotifySink::OnLookResult(const uint8_t* body, int length)
         table->OnLookResult(answer.Watcher, answer.Allow);
     }
 }
+
+void CNotifySink::OnChatNotify(const uint8_t* body, int length)
+{
+    CGameNotifySink::OnChatNotify(body, length);
+    ChatRecord record;
+    if (!ReadNotifyRecord(body, length, record) || !IsValidChair(record.Identity.Chair)) {
+        return;
+    }
+    if (CTableView* table = GetTableView()) {
+        table->ShowChatBubble(record);
+    }
+}

@@ -32,6 +32,8 @@ public:
     void OnServerNotify(int type, const uint8_t* body, int length) override;
     // A body shorter than GameStartInfo is dropped.
     virtual void OnGameStart(const uint8_t* body, int length);
+    // The framework's chat line, then the bubble above the sender's seat.
+    void OnChatNotify(const uint8_t* body, int length) override;
     // The ready of a chair (a body of at least 16 bytes): also called by
     // the table view with its own ready body.
     virtual void OnPlayerReady(const uint8_t* body, int length);

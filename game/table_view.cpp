@@ -14,6 +14,10 @@
 #include "yat_messages.h"
 
 #include "mfc/dialog.h"
+#include "table_paint.h"
+
+#include <cstring>
+#include <string>
 
 namespace {
 
@@ -160,6 +164,11 @@ void CTableView::OnDraw(CDC* dc)
             m_seatBoard.PaintOfflineMark(&memory, seat);
         }
     }
+    for (int seat = 0; seat < SEAT_COUNT; ++seat) {
+        if (m_bubbleChairs[seat] != -1) {
+            DrawBubble(&memory, seat);
+        }
+    }
     m_cardBoard.DrawDeck(&memory);
     const bool resultShowing = m_cardBoard.GetResultShowing() != 0;
     if (!resultShowing) {
@@ -253,6 +262,15 @@ void CTableView::LoadTableSkin()
     CSkinManager& skin = app->GetGameSkinManager();
     SetBackgroundColour(skin.GetSkinColor("CommColors", "TableColor", DEFAULT_TABLE_COLOUR));
     SetBackgroundBitmap(skin.GetEngine().GetBitmapRes("TableCloth"));
+    const std::string folder = std::string(static_cast<const char*>(app->GetExeDir())) + "skins\\skin1\\";
+    m_bubbles[0].LoadFile(folder + "chatup.png");
+    m_bubbles[1].LoadFile(folder + "chatup.png");
+    m_bubbles[1].MirrorLeftRight();
+    m_bubbles[2].LoadFile(folder + "chatright.png");
+    m_bubbles[3].LoadFile(folder + "chatbottom.png");
+    for (int& chair : m_bubbleChairs) {
+        chair = -1;
+    }
     m_cardBoard.LoadCardBitmaps(&skin.GetEngine());
     m_seatBoard.LoadMarkBitmaps(&skin.GetEngine());
 }
@@ -377,11 +395,17 @@ void CTableView::OnTimer(UINT_PTR id)
         KillTableTimer(IDT_LOOK_REQUEST);
         EnableTableButton(IDC_LOOK_REQUEST, TRUE);
         break;
-    default:
-        if (BubbleTimerSeat(static_cast<int>(id)) >= 0) {
+    default: {
+        const int seat = BubbleTimerSeat(static_cast<int>(id));
+        if (seat >= 0) {
             KillTableTimer(static_cast<UINT>(id));
+            m_bubbleChairs[seat] = -1;
+            m_bubbleTexts[seat].clear();
+            CRect rect = GetBubbleRect(seat);
+            InvalidateRect(&rect, FALSE);
         }
         break;
+    }
     }
 }
 
@@ -721,6 +745,7 @@ void CTableView::OnCardsPlayed(const CardsPlayedInfo& info)
     if (info.TrickComplete) {
         EndTrickOnTable(next);
     }
+    RedrawBubbles();
     if (next != OWN_SEAT || IsLookerOn() || m_cardBoard.CountHandCards(OWN_SEAT) == 0) {
         return;
     }
@@ -972,6 +997,7 @@ void CTableView::PlaySelectedCards()
         switch (DecidePlayReply(reply, m_corrections)) {
         case PlayFollowUp::Done:
             ShowOwnPlay(n, selected, reply.NextChair, reply.TrickComplete);
+            RedrawBubbles();
             if (m_seatBoard.GetClockSeat() == OWN_SEAT && !IsLookerOn()) {
                 if (m_cardBoard.CountHandCards(OWN_SEAT) > 0) {
                     ArmTimer(IDT_TRICK_CLEAR);
@@ -1391,4 +1417,106 @@ BOOL CTableView::ResyncTable()
         app->m_pMainWnd->PostMessage(WM_CLOSE);
     }
     return FALSE;
+}
+
+// ---- chat bubbles ----
+
+std::string StripChatMarkup(const char* text)
+{
+    std::string plain;
+    if (!text) {
+        return plain;
+    }
+    constexpr size_t kMax = 64;
+    bool inTag = false;
+    for (const char* p = text; *p; ++p) {
+        const unsigned char c = static_cast<unsigned char>(*p);
+        if (inTag) {
+            inTag = c != '>';
+            continue;
+        }
+        if (c == '<') {
+            inTag = true;
+            continue;
+        }
+        // A double-byte character stays whole.
+        const size_t width = c >= 0x81 && p[1] != 0 ? 2 : 1;
+        if (plain.size() + width > kMax) {
+            break;
+        }
+        plain.append(p, width);
+        p += width - 1;
+    }
+    return plain;
+}
+
+CRect CTableView::GetBubbleRect(int seat)
+{
+    if (!IsValidSeat(seat)) {
+        return CRect(0, 0, 0, 0);
+    }
+    BoardRect a = m_cardBoard.GetPlayedRect(seat);
+    switch (seat) {
+    case 0:
+        return CRect(a.left - 62, a.top + 144, a.left + 125, a.top + 288);
+    case 1:
+        return CRect(a.left, a.top, a.left + 187, a.top + 144);
+    case 2:
+        return CRect(a.right - 187, a.top - 144, a.right, a.top);
+    default:
+        return CRect(a.right - 187, a.top - 72, a.right, a.top + 72);
+    }
+}
+
+void CTableView::DrawBubble(CDC* dc, int seat)
+{
+    if (!dc || !IsValidSeat(seat)) {
+        return;
+    }
+    CRect r = GetBubbleRect(seat);
+    m_bubbles[seat].Draw(dc->GetSafeHdc(), r.left, r.top, 187, 144);
+    const int textTop = seat <= 1 ? r.top + 50 : r.top + 35;
+    CRect text(r.left + 25, textTop, r.left + 162, textTop + 74);
+    CFont* old = m_buttonFont.GetSafeHandle() ? dc->SelectObject(&m_buttonFont) : nullptr;
+    dc->SetBkMode(TRANSPARENT);
+    dc->SetTextColor(RGB(255, 255, 255));
+    dc->DrawText(m_bubbleTexts[seat].c_str(), -1, &text, DT_WORDBREAK | DT_EDITCONTROL | DT_END_ELLIPSIS);
+    if (old) {
+        dc->SelectObject(old);
+    }
+}
+
+void CTableView::RedrawBubbles()
+{
+    for (int seat = 0; seat < SEAT_COUNT; ++seat) {
+        if (m_bubbleChairs[seat] != -1) {
+            CRect rect = GetBubbleRect(seat);
+            InvalidateRect(&rect, FALSE);
+        }
+    }
+}
+
+void CTableView::ShowChatBubble(const ChatRecord& record)
+{
+    const int chair = record.Identity.Chair;
+    const GameUserInfo* sender = GetPlayerRecord(chair);
+    if (!sender || sender->UserId != record.Identity.UserId || IsSmallScreen() || m_dealAndCall) {
+        return;
+    }
+    char text[sizeof record.Text + 1] = {};
+    std::memcpy(text, record.Text, sizeof record.Text);
+    if (std::strstr(text, "<z=")) {
+        return;
+    }
+    std::string plain = StripChatMarkup(text);
+    const int seat = ChairToSeat(chair, GetMyChair());
+    if (plain.empty() || !IsValidSeat(seat)) {
+        return;
+    }
+    m_bubbleChairs[seat] = chair;
+    m_bubbleTexts[seat] = plain;
+    KillTableTimer(static_cast<UINT>(BubbleTimerId(seat)));
+    ArmTimer(static_cast<UINT>(BubbleTimerId(seat)), seat);
+    CRect rect = GetBubbleRect(seat);
+    InvalidateRect(&rect, FALSE);
 }

@@ -13,9 +13,15 @@
 #include "table_host.h"
 
 #include "game_records.h"
+#include "imaging/yat_image.h"
 #include "mfc/controls.h"
 
 struct GameResultInfo;
+struct ChatRecord;
+
+// The text of a chat line without its markup (tags in angle brackets), at
+// most 64 bytes, cut at a character boundary.
+std::string StripChatMarkup(const char* text);
 
 class CGameState;
 class CKobuApp;
@@ -80,6 +86,13 @@ public:
     // client. TRUE when the table came.
     BOOL ResyncTable();
     void ResetForNextGame(int nextBanker, int bankerLevel, const int* levels, int levelChange);
+    // A table chat line above its sender's seat (not a looker-on's, not on
+    // a small screen, not during the deal and the calls, never a face).
+    void ShowChatBubble(const ChatRecord& record);
+    CRect GetBubbleRect(int seat);
+    void DrawBubble(CDC* dc, int seat);
+    int GetBubbleChair(int seat) const { return seat >= 0 && seat < 4 ? m_bubbleChairs[seat] : -1; }
+    const std::string& GetBubbleText(int seat) const { return m_bubbleTexts[seat >= 0 && seat < 4 ? seat : 0]; }
     int GetCorrectionCount() const { return m_corrections.Count(); }
     BOOL IsPlayActive() const { return m_playActive != 0; }
     BOOL IsResultShowing() { return m_cardBoard.GetResultShowing() != 0; }
@@ -178,6 +191,10 @@ protected:
     UINT m_offlineTimer = 0;
     UINT m_callClock = 0;
     CPlayCorrections m_corrections;
+    CYatImage m_bubbles[4];
+    std::string m_bubbleTexts[4];
+    int m_bubbleChairs[4] = {-1, -1, -1, -1};
+    void RedrawBubbles();
 
     DECLARE_MESSAGE_MAP()
 };

@@ -26,7 +26,7 @@ run() {  # run NAME MODE
   sed -n "$((mark + 1)),\$p" "$log" >"$work/$1.server"
 }
 # The client's connection in a run's server log: the one that sent 200110.
-client_conn() { grep -m1 '^in .*id=200110 ' "$work/$1.server" | sed -n 's/^in conn=\([0-9]*\) .*/\1/p'; }
+client_conn() { grep -m1 '^in .*id=200110 ' "$work/$1.server" | sed -n 's/^in  *conn=\([0-9]*\) .*/\1/p'; }
 # The reply codes of the plays a connection sent, one a line.
 play_replies() {
   awk -v c="conn=$2" '$1 == "in" && $2 == c && / id=221080 / { wait = 1; next }
@@ -39,11 +39,11 @@ for name in hosted buttons; do
   echo "hall ($name):"; hall_log "$name" | tail -3
   s=$work/$name.server
   conn=$(client_conn "$name")
-  plays=$(grep -c "^in conn=$conn .*id=221080 " "$s")
+  plays=$(grep -c "^in  *conn=$conn .*id=221080 " "$s")
   tricks=$(grep -c "^out conn=$conn .*id=211090 " "$s")
   echo "server ($name): connection $conn, plays sent $plays, tricks $tricks, replies: $(play_replies "$name" "$conn" | sort | uniq -c | tr '\n' ' ')"
   out "$name" | grep -q "^start pressed, start shown 0" ; check $? "$name: the start button sent the ready and went"
-  grep -q "^in conn=$conn .*id=201160 len=32" "$s" ; check $? "$name: the server got the ready"
+  grep -q "^in  *conn=$conn .*id=201160 len=32" "$s" ; check $? "$name: the server got the ready"
   out "$name" | grep -q "^game start" ; check $? "$name: the hand started"
   out "$name" | grep -q "^play phase" ; check $? "$name: the hand reached the play phase"
   [ "$tricks" -gt 0 ] && [ "$plays" = "$tricks" ] ; check $? "$name: the client played once in each of the $tricks tricks"
@@ -51,7 +51,7 @@ for name in hosted buttons; do
   grep -q "out .*id=211080 " "$s" ; check $? "$name: the server sent the result"
   out "$name" | grep -q "^result shown hand 0 showing 1" ; check $? "$name: the result dialog was shown over an empty hand"
   out "$name" | grep -q "^result closed .* start shown 1 idle 1" ; check $? "$name: after the dialog the table is idle with the start button"
-  [ "$(grep -c "^in conn=$conn .*id=201160 " "$s")" = 2 ] ; check $? "$name: the next hand's ready went out"
+  [ "$(grep -c "^in  *conn=$conn .*id=201160 " "$s")" = 2 ] ; check $? "$name: the next hand's ready went out"
 done
 out hosted | grep -q "^hosted 1" ; check $? "hosted: hosting switched on by its button"
 ! out hosted | grep -q "^played" ; check $? "hosted: no play was clicked"
@@ -61,11 +61,11 @@ cplays=$(out buttons | grep -c "^played")
 bconn=$(client_conn buttons)
 # The last trick may go without a click (the player before me had played
 # his last card): at most one play more than the clicked ones.
-bplays=$(grep -c "^in conn=$bconn .*id=221080 " "$work/buttons.server")
+bplays=$(grep -c "^in  *conn=$bconn .*id=221080 " "$work/buttons.server")
 [ "$cplays" -ge $((bplays - 1)) ] && [ "$cplays" -le "$bplays" ] ; check $? "buttons: the server got the clicked plays ($cplays clicked, $bplays sent)"
 if out buttons | grep -q "^called suit"; then
   out buttons | grep -q "^bury selected 6 enabled 1" ; check $? "buttons: six clicked cards enabled the bury"
-  grep -q "^in conn=$bconn .*id=225005 len=160" "$work/buttons.server" ; check $? "buttons: the bury went out"
+  grep -q "^in  *conn=$bconn .*id=225005 len=160" "$work/buttons.server" ; check $? "buttons: the bury went out"
 fi
 for f in kobu_hand_deal kobu_hand_play kobu_hand_result kobu_hand_buttons_play; do
   [ -s "${YAT_SCREENSHOT_DIR#Z:}/$f.png" ] ; check $? "screenshot $f.png"
