@@ -731,6 +731,7 @@ void CTableView::OnCardsPlayed(const CardsPlayedInfo& info)
     }
     m_seatBoard.EraseCountdown(seat);
     m_seatBoard.StartClock(next);
+    m_seatBoard.DrawCountdown();
     m_seatBoard.SetTrickComplete(info.TrickComplete);
     m_cardBoard.RecordTrickPlay(info.Chair, info.PlaysInTrick, cards);
     if (info.PlaysInTrick == 1) {
@@ -957,6 +958,7 @@ void CTableView::ShowOwnPlay(int n, const int* cards, int nextChair, int trickCo
     m_seatBoard.EraseCountdown(OWN_SEAT);
     if (IsValidSeat(next)) {
         m_seatBoard.StartClock(next);
+        m_seatBoard.DrawCountdown();
     }
     m_seatBoard.SetTrickComplete(trickComplete);
     if (trickComplete && IsValidSeat(next)) {

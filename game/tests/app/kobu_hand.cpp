@@ -7,7 +7,9 @@
 //   YAT_HAND_MODE=buttons  ready, a call, the bury of six clicked cards when
 //                          banker, every play clicked (an illegal selection
 //                          tried first when following: it must not be sent)
-// Both close the result dialog, press ready for the next hand and close.
+//   YAT_HAND_MODE=resync   hosted against a server that never answers a
+//                          play: the table is fetched again and restored
+// The first two close the result dialog, press ready for the next hand and close.
 // Every step goes to YAT_FRAME_OUT; the script checks it against the
 // server's log.
 #include "frame_run_support.h"
@@ -48,6 +50,7 @@ private:
     DWORD Elapsed() const { return ::GetTickCount() - m_stepStart; }
 
     bool m_buttons = false;
+    bool m_resync = false;
     int m_step = 0;
     DWORD m_stepStart = 0;
     int m_plays = 0;
@@ -68,8 +71,9 @@ BOOL CHandKobuApp::InitInstance()
 {
     const char* mode = std::getenv("YAT_HAND_MODE");
     m_buttons = mode && std::strcmp(mode, "buttons") == 0;
+    m_resync = mode && std::strcmp(mode, "resync") == 0;
     BOOL started = CKobuApp::InitInstance();
-    Note("started %d mode %s", started, m_buttons ? "buttons" : "hosted");
+    Note("started %d mode %s", started, m_buttons ? "buttons" : (m_resync ? "resync" : "hosted"));
     if (started && m_pMainWnd) {
         ::SetTimer(nullptr, 0, kPollMs, PollProc);
     }
@@ -249,6 +253,17 @@ void CHandKobuApp::Poll()
         }
         break;
     case 4:
+        if (m_resync) {
+            // The unanswered play timed out; the table came again.
+            if (cards.CountHandCards(OWN_SEAT) == 38 && !cards.IsDealing()) {
+                Note("restored hand %d play phase %d clock seat %d", cards.CountHandCards(OWN_SEAT),
+                     !state.IsIdle() && !state.IsCallingPhase() && !state.IsBottomPhase(),
+                     table->GetSeatBoard()->GetClockSeat());
+                YatSaveWindowShot(frame->m_hWnd, "kobu_hand_resync.png");
+                Step(6);
+            }
+            break;
+        }
         if (m_buttons) {
             PlayTurn();
         }

@@ -67,7 +67,24 @@ if out buttons | grep -q "^called suit"; then
   out buttons | grep -q "^bury selected 6 enabled 1" ; check $? "buttons: six clicked cards enabled the bury"
   grep -q "^in  *conn=$bconn .*id=225005 len=160" "$work/buttons.server" ; check $? "buttons: the bury went out"
 fi
-for f in kobu_hand_deal kobu_hand_play kobu_hand_result kobu_hand_buttons_play; do
+# A server that takes plays but never answers them: the client's play times
+# out, the table is fetched again and the board restored from it.
+"$server" --port 0 --log 1 "${server_args[@]}" --no-reply 221080 >"$work/resync.server" 2>&1 &
+rpid=$!
+pids+=($rpid)
+if rport=$(yat_listening_port "$work/resync.server" "$rpid"); then
+  : >"$work/resync.raw"
+  YAT_HAND_MODE=resync YAT_FRAME_OUT="$winwork\\resync.raw" "$root/scripts/wine-run.sh" "$work/kobu_hall.exe" \
+    --client "$winwork\\kobu.exe" --log "$winwork\\resync-hall.log" --port "$rport" --timeout-seconds 120 \
+    >"$work/resync.wine" 2>&1
+fi
+echo "client (resync):"; out resync | grep -v "^sound"
+rconn=$(client_conn resync)
+awk -v c="conn=$rconn" '$1 == "in" && $2 == c && / id=221080 / { p = 1 } p && $1 == "in" && $2 == c && / id=201140 / { f = 1 } END { exit !f }' \
+  "$work/resync.server" ; check $? "resync: the unanswered play was followed by the table data request"
+out resync | grep -q "^restored hand 38 play phase 1" ; check $? "resync: the board was restored from the table data"
+
+for f in kobu_hand_deal kobu_hand_play kobu_hand_result kobu_hand_buttons_play kobu_hand_resync; do
   [ -s "${YAT_SCREENSHOT_DIR#Z:}/$f.png" ] ; check $? "screenshot $f.png"
 done
 if [ "$failures" = 0 ]; then echo "kobu_hand: passed"; else echo "kobu_hand: $failures FAILED"; fi
