@@ -346,19 +346,18 @@ void CTableView::OnTimer(UINT_PTR id)
         break;
     }
     case IDT_RESUME:
-        KillTableTimer(IDT_RESUME);
-        m_resumeTimer = 0;
-        if (CKobuApp* app = GetKobuApplication(); app && !IsLookerOn()) {
+    case IDT_OFFLINE: {
+        KillTableTimer(static_cast<UINT>(id));
+        (id == IDT_RESUME ? m_resumeTimer : m_offlineTimer) = 0;
+        CKobuApp* app = GetKobuApplication();
+        const TimerRequest request = DecideTimerRequest(static_cast<int>(id), IsLookerOn() != FALSE);
+        if (app && request.Id == REQ_RESUME) {
             app->GetGameConnection().SendResume();
-        }
-        break;
-    case IDT_OFFLINE:
-        KillTableTimer(IDT_OFFLINE);
-        m_offlineTimer = 0;
-        if (CKobuApp* app = GetKobuApplication(); app && !IsLookerOn()) {
+        } else if (app && request.Id == REQ_OFFLINE_TIMEOUT) {
             app->GetGameConnection().SendOfflineTimeout();
         }
         break;
+    }
     case IDT_TRICK_CLEAR: {
         KillTableTimer(IDT_TRICK_CLEAR);
         int counts[4];
@@ -1410,6 +1409,15 @@ BOOL CTableView::ResyncTable()
         m_seatBoard.LoadFromGameState();
         m_cardBoard.RestoreFromSnapshot();
         m_corrections.Reset();
+        // The restore shows the hosting button as if not hosted: keep the
+        // buttons with the mode, and a hosted player's turn goes on.
+        if (m_hosted) {
+            ShowTableButton(IDC_HOST_ON, FALSE);
+            ShowTableButton(IDC_HOST_OFF, TRUE);
+            if (ShouldArmHosted(true, IsLookerOn() != FALSE, m_seatBoard.GetClockSeat())) {
+                ArmTimer(IDT_HOSTED);
+            }
+        }
         Invalidate(FALSE);
         return TRUE;
     }

@@ -256,9 +256,12 @@ void CHandKobuApp::Poll()
         if (m_resync) {
             // The unanswered play timed out; the table came again.
             if (cards.CountHandCards(OWN_SEAT) == 38 && !cards.IsDealing()) {
-                Note("restored hand %d play phase %d clock seat %d", cards.CountHandCards(OWN_SEAT),
+                CButton* hostOff = table->GetTableButton(IDC_HOST_OFF);
+                Note("restored hand %d play phase %d clock seat %d hosted %d host off shown %d",
+                     cards.CountHandCards(OWN_SEAT),
                      !state.IsIdle() && !state.IsCallingPhase() && !state.IsBottomPhase(),
-                     table->GetSeatBoard()->GetClockSeat());
+                     table->GetSeatBoard()->GetClockSeat(), table->IsHosted(),
+                     hostOff && hostOff->IsWindowVisible() ? 1 : 0);
                 YatSaveWindowShot(frame->m_hWnd, "kobu_hand_resync.png");
                 Step(6);
             }

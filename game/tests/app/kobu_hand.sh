@@ -83,6 +83,7 @@ rconn=$(client_conn resync)
 awk -v c="conn=$rconn" '$1 == "in" && $2 == c && / id=221080 / { p = 1 } p && $1 == "in" && $2 == c && / id=201140 / { f = 1 } END { exit !f }' \
   "$work/resync.server" ; check $? "resync: the unanswered play was followed by the table data request"
 out resync | grep -q "^restored hand 38 play phase 1" ; check $? "resync: the board was restored from the table data"
+out resync | grep -q "^restored .* hosted 1 host off shown 1" ; check $? "resync: still hosted, with the button that ends it"
 
 for f in kobu_hand_deal kobu_hand_play kobu_hand_result kobu_hand_buttons_play kobu_hand_resync; do
   [ -s "${YAT_SCREENSHOT_DIR#Z:}/$f.png" ] ; check $? "screenshot $f.png"
