@@ -1143,10 +1143,8 @@ void CTableView::OnHostOff()
     ShowTableButton(IDC_HOST_ON, TRUE);
     ShowTableButton(IDC_HOST_OFF, FALSE);
     m_hosted = FALSE;
-    CGameState* state = GetState();
-    if (state && state->GetCurrentChair() == GetMyChair()) {
-        KillTableTimer(IDT_HOSTED);
-    }
+    // The state's current chair follows only the snapshots: a pending
+    // hosted move goes in every case, so none is made after hosting ends.
     KillTableTimer(IDT_HOSTED);
     CRect banner = m_seatBoard.GetHostedMarkRect(OWN_SEAT);
     InvalidateRect(&banner, FALSE);
