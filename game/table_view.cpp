@@ -36,6 +36,17 @@ constexpr int kParked = -100;
 // The key colour of the small call-card faces.
 constexpr COLORREF CALL_FACE_KEY = 0xffff00;
 
+// A play's Count cards (at most 45) into a 45-entry list, the rest -1.
+int CopyPlayedCards(const CardsPlayedInfo& info, int* cards)
+{
+    ClearCardList(cards);
+    const int count = info.Count < 0 ? 0 : (info.Count > HAND_LIST_LEN ? HAND_LIST_LEN : info.Count);
+    for (int i = 0; i < count; ++i) {
+        cards[i] = info.Cards[i];
+    }
+    return count;
+}
+
 }  // namespace
 
 IMPLEMENT_DYNCREATE(CTableView, CGameTableView)
@@ -723,11 +734,7 @@ void CTableView::OnCardsPlayed(const CardsPlayedInfo& info)
         return;
     }
     int cards[HAND_LIST_LEN];
-    ClearCardList(cards);
-    const int count = info.Count < 0 ? 0 : (info.Count > HAND_LIST_LEN ? HAND_LIST_LEN : info.Count);
-    for (int i = 0; i < count; ++i) {
-        cards[i] = info.Cards[i];
-    }
+    const int count = CopyPlayedCards(info, cards);
     m_seatBoard.EraseCountdown(seat);
     m_seatBoard.StartClock(next);
     m_seatBoard.DrawCountdown();
@@ -791,11 +798,7 @@ void CTableView::OnShowCards(const CardsPlayedInfo& info)
         return;
     }
     int cards[HAND_LIST_LEN];
-    ClearCardList(cards);
-    const int count = info.Count < 0 ? 0 : (info.Count > HAND_LIST_LEN ? HAND_LIST_LEN : info.Count);
-    for (int i = 0; i < count; ++i) {
-        cards[i] = info.Cards[i];
-    }
+    const int count = CopyPlayedCards(info, cards);
     m_cardBoard.ClearOtherPlayed(seat);
     m_cardBoard.ErasePlayed(seat);
     m_cardBoard.SetPlayedCards(seat, count, cards);
