@@ -1,9 +1,10 @@
 // CTableView: the card-table pane, the main frame's left column. A form on
 // dialog 140 (its fifteen buttons, created hidden) over the framework's
 // table view base; it is the boards' host (CTableHost), paints the whole
-// table double-buffered (background with the logo, info panel, seats,
-// cards), loads the seats when the game is entered and starts the deal on
-// a game start. Windows only.
+// table double-buffered, follows a hand through the game's notifications,
+// starts the player's actions (ready, calls, bury, plays with the local
+// check first, reviews, hosting) and runs the table's timers (seat clock,
+// automatic and hosted play, call window, trick clear). Windows only.
 #pragma once
 
 #include "card_board.h"
@@ -11,7 +12,16 @@
 #include "seat_board.h"
 #include "table_host.h"
 
+#include "game_records.h"
+#include "imaging/yat_image.h"
 #include "mfc/controls.h"
+
+struct GameResultInfo;
+struct ChatRecord;
+
+// The text of a chat line without its markup (tags in angle brackets), at
+// most 64 bytes, cut at a character boundary.
+std::string StripChatMarkup(const char* text);
 
 class CGameState;
 class CKobuApp;
@@ -39,8 +49,53 @@ public:
     // A game start (the game state holds the start record): the ready
     // marks cleared, the deal started, the whole view painted again.
     void OnGameStart();
-    // Hosted mode on: the hosted flag, the view painted again.
+    // Hosted mode on and off (IDC_HOST_ON / IDC_HOST_OFF).
     void OnHostOn();
+    void OnHostOff();
+
+    // ---- the game's notifications (the game state already updated) ----
+    void OnPlayerReady(int chair);
+    void OnCallState();
+    void OnTrumpDecided();
+    void OnBottomCards();
+    void OnCardsPlayed(const CardsPlayedInfo& info);
+    void OnShowCards(const CardsPlayedInfo& info);
+    void OnTrickWon(const TrickWonInfo& info);
+    void OnGameResult(const GameResultInfo& result);
+    void OnOfflineState(const OfflineStateInfo& info);
+    void OnSeatCounters(const SeatCountersInfo& info);
+    // The server restarted the clock of chair with seconds.
+    void OnTurn(int chair, int seconds);
+    void OnLookCards(const LookCardsInfo& info);
+    void OnLookResult(int watcherId, int allow);
+    // The call window (IDT_CALL_TRUMP) restarted or stopped.
+    void RestartCallClock();
+    void KillCallClock();
+    void RedrawInfoPanel();
+
+    // ---- actions ----
+    // My selected cards played (never when the local check refuses them);
+    // a corrected play sent again, bounded; a refused one re-synchronises.
+    void PlaySelectedCards();
+    BOOL CallTrump(int card);
+    BOOL CanPlaySelection();
+    void ClearSelection();
+    void DoHostedAction();
+    void OnCountdownExpired();
+    // The table fetched again after a refused play; a failure restarts the
+    // client. TRUE when the table came.
+    BOOL ResyncTable();
+    void ResetForNextGame(int nextBanker, int bankerLevel, const int* levels, int levelChange);
+    // A table chat line above its sender's seat (not a looker-on's, not on
+    // a small screen, not during the deal and the calls, never a face).
+    void ShowChatBubble(const ChatRecord& record);
+    CRect GetBubbleRect(int seat);
+    void DrawBubble(CDC* dc, int seat);
+    int GetBubbleChair(int seat) const { return seat >= 0 && seat < 4 ? m_bubbleChairs[seat] : -1; }
+    const std::string& GetBubbleText(int seat) const { return m_bubbleTexts[seat >= 0 && seat < 4 ? seat : 0]; }
+    int GetCorrectionCount() const { return m_corrections.Count(); }
+    BOOL IsPlayActive() const { return m_playActive != 0; }
+    BOOL IsResultShowing() { return m_cardBoard.GetResultShowing() != 0; }
     // A small face of the card picture index at (x, y) through the small
     // card mask (the info panel's call cards); nothing before the card
     // pictures are loaded.
@@ -86,10 +141,37 @@ public:
     void OnTimer(UINT_PTR id);
     void OnSize(UINT type, int cx, int cy);
     void OnDestroy();
+    void OnLButtonDown(UINT flags, CPoint point);
+    void OnLButtonUp(UINT flags, CPoint point);
+    void OnRButtonDown(UINT flags, CPoint point);
+    void OnMouseMove(UINT flags, CPoint point);
+    void OnStart();
+    void OnBuryBottom();
+    void OnPlayCards();
+    void OnCallSuit0() { CallSuit(0); }
+    void OnCallSuit1() { CallSuit(1); }
+    void OnCallSuit2() { CallSuit(2); }
+    void OnCallSuit3() { CallSuit(3); }
+    void OnViewBottom();
+    void OnViewLastTrick();
+    void OnViewPointCards();
+    void OnLookRequest();
+    void OnHostOnCommand() { OnHostOn(); }
 
 protected:
     virtual CKobuApp* GetKobuApplication();
     CGameState* GetState();
+    void CallSuit(int suit);
+    // The hand at my seat: a card under the view point, -1 none.
+    int HitTestOwnCard(CPoint point);
+    void EnablePlayBySelection();
+    void OnClockTick();
+    void ArmTimer(UINT id, int seat = 0);
+    void PlayOwnMove(int move);
+    // The played seat's hand after its play, repainted.
+    void TakePlayedFromHand(int seat, int cardsLeft, const int* cards);
+    void EndTrickOnTable(int winnerSeat);
+    void ShowOwnPlay(int n, const int* cards, int nextChair, int trickComplete);
 
     CButton m_buttons[TABLE_BUTTON_COUNT];
     CSeatBoard m_seatBoard;
@@ -102,6 +184,17 @@ protected:
     BOOL m_hosted = FALSE;
     BOOL m_bottomWait = FALSE;
     BOOL m_entered = FALSE;
+    BOOL m_bottomView = FALSE;
+    BOOL m_pointReview = FALSE;
+    BOOL m_lastTrickReview = FALSE;
+    UINT m_resumeTimer = 0;
+    UINT m_offlineTimer = 0;
+    UINT m_callClock = 0;
+    CPlayCorrections m_corrections;
+    CYatImage m_bubbles[4];
+    std::string m_bubbleTexts[4];
+    int m_bubbleChairs[4] = {-1, -1, -1, -1};
+    void RedrawBubbles();
 
     DECLARE_MESSAGE_MAP()
 };

@@ -5,6 +5,8 @@
 #include "hall_fixture.h"
 #include "kobu_res.h"
 #include "kobu_app.h"
+#include "game_records.h"
+#include "game_result.h"
 #include "game_state_core.h"
 #include "notify_sink.h"
 #include "records.h"
@@ -167,6 +169,119 @@ TEST(KobuApp, TheGameStartGoesIntoTheGameState)
     // Other types are the framework's: a short players-info body is dropped there.
     sink.OnServerNotify(NTF_PLAYERS_INFO, body.data(), 4);
     EXPECT_EQ(state.GetGameNumber(), 3);
+}
+
+// The sink's table notifications, read with their bounded readers: a body
+// short of its record, a chair or count out of bounds changes nothing; the
+// whole ones reach the game state (no table view here).
+template <typename Record> std::vector<uint8_t> BodyOf(const Record& record)
+{
+    std::vector<uint8_t> body(sizeof record);
+    std::memcpy(body.data(), &record, sizeof record);
+    return body;
+}
+
+TEST(KobuApp, TheSinkBoundsEveryTableNotification)
+{
+    CNotifySink sink;
+    CGameStateCore state;
+    sink.SetGameState(&state);
+    state.MarkGameStarted();
+    state.SetBanker(-1);
+
+    CallStateInfo call = {};
+    call.Caller = 2;
+    call.CallCard = 80;
+    call.Shown = 2;
+    std::vector<uint8_t> body = BodyOf(call);
+    sink.OnServerNotify(NTF_CALL_STATE, body.data(), static_cast<int>(body.size()) - 1);
+    EXPECT_EQ(state.GetBanker(), -1);
+    call.Caller = 4;
+    body = BodyOf(call);
+    sink.OnServerNotify(NTF_CALL_STATE, body.data(), static_cast<int>(body.size()));
+    EXPECT_EQ(state.GetBanker(), -1);
+    call.Caller = 2;
+    body = BodyOf(call);
+    sink.OnServerNotify(NTF_CALL_STATE, body.data(), static_cast<int>(body.size()));
+    EXPECT_EQ(state.GetBanker(), 2);
+    EXPECT_EQ(state.GetLastCaller(), 2);
+    EXPECT_EQ(state.GetCallCard(), 80);
+    EXPECT_EQ(state.GetCardsShown(), 2);
+    EXPECT_TRUE(state.IsCallingPhase());
+
+    TrumpDecidedInfo trump = {};
+    trump.Banker = 1;
+    trump.Caller = 1;
+    trump.CallCard = 81;
+    trump.TrumpSuit = 2;
+    trump.Shown = 0;
+    for (int i = 0; i < 6; ++i) {
+        trump.Bottom[i] = 10 + i;
+    }
+    body = BodyOf(trump);
+    sink.OnServerNotify(NTF_TRUMP_DECIDED, body.data(), static_cast<int>(body.size()) - 4);
+    EXPECT_TRUE(state.IsCallingPhase());
+    sink.OnServerNotify(NTF_TRUMP_DECIDED, body.data(), static_cast<int>(body.size()));
+    EXPECT_FALSE(state.IsCallingPhase());
+    EXPECT_TRUE(state.IsBottomPhase());
+    EXPECT_EQ(state.GetBanker(), 1);
+    // No copies shown is taken as one.
+    EXPECT_EQ(state.GetCardsShown(), 1);
+    EXPECT_EQ(state.GetTrumpSuit(), 2);
+    EXPECT_EQ(state.GetBottom()[5], 15);
+
+    BottomCardsInfo bottom = {};
+    for (int i = 0; i < 6; ++i) {
+        bottom.Bottom[i] = 20 + i;
+    }
+    body = BodyOf(bottom);
+    sink.OnServerNotify(NTF_BOTTOM_CARDS, body.data(), 27);
+    EXPECT_TRUE(state.IsBottomPhase());
+    sink.OnServerNotify(NTF_BOTTOM_CARDS, body.data(), static_cast<int>(body.size()));
+    EXPECT_FALSE(state.IsBottomPhase());
+    EXPECT_FALSE(state.IsIdle());
+    EXPECT_EQ(state.GetBottom()[0], 20);
+
+    // A play: its chairs, its count and its plays-in-trick bounded.
+    struct PlayCase {
+        int chair;
+        int next;
+        int plays;
+        int count;
+        int length;  // -1: header and count cards
+        bool stored;
+    };
+    const PlayCase cases[] = {
+        {0, 1, 1, 2, -1, true},  {5, 1, 1, 2, -1, false},  {0, -1, 1, 2, -1, false}, {0, 1, 0, 2, -1, false},
+        {0, 1, 5, 2, -1, false}, {0, 1, 2, 46, -1, false}, {0, 1, 2, 2, 87, false},
+    };
+    for (const PlayCase& c : cases) {
+        CGameStateCore fresh;
+        CNotifySink freshSink;
+        freshSink.SetGameState(&fresh);
+        std::vector<uint8_t> play(CARDS_PLAYED_HEADER + 4 * 46, 0);
+        auto put = [&play](int offset, int32_t value) { std::memcpy(play.data() + offset, &value, 4); };
+        put(4, c.chair);
+        put(8, c.next);
+        put(20, 30);
+        put(60, c.plays);
+        put(80, c.count);
+        for (int i = 0; i < 46; ++i) {
+            put(CARDS_PLAYED_HEADER + 4 * i, 40 + i);
+        }
+        const int length = c.length >= 0 ? c.length : CARDS_PLAYED_HEADER + 4 * (c.count > 0 ? c.count : 0);
+        freshSink.OnServerNotify(NTF_CARDS_PLAYED, play.data(), length);
+        EXPECT_EQ(fresh.GetPlaysInTrick() != 0, c.stored)
+            << c.chair << " " << c.next << " " << c.plays << " " << c.count;
+    }
+
+    // The result ends the hand.
+    GameResultInfo result = {};
+    body = BodyOf(result);
+    sink.OnServerNotify(NTF_GAME_RESULT, body.data(), static_cast<int>(body.size()) - 1);
+    EXPECT_FALSE(state.IsIdle());
+    sink.OnServerNotify(NTF_GAME_RESULT, body.data(), static_cast<int>(body.size()));
+    EXPECT_TRUE(state.IsIdle());
 }
 
 }  // namespace

@@ -1,0 +1,318 @@
+// A whole hand played by the real client (kobu_hand.sh): CKobuApp with its
+// frame, table view and connection, started by the stand-in hall against
+// the stand-in server with three automatic chairs. A thread timer drives
+// the table only through the messages a user's actions send: WM_COMMAND of
+// the table's buttons and mouse messages at the cards' rectangles.
+//   YAT_HAND_MODE=hosted   ready, hosting on; the client plays by itself
+//   YAT_HAND_MODE=buttons  ready, a call, the bury of six clicked cards when
+//                          banker, every play clicked (an illegal selection
+//                          tried first when following: it must not be sent)
+//   YAT_HAND_MODE=resync   hosted against a server that never answers a
+//                          play: the table is fetched again and restored
+// The first two close the result dialog, press ready for the next hand and close.
+// Every step goes to YAT_FRAME_OUT; the script checks it against the
+// server's log.
+#include "frame_run_support.h"
+#include "game_records.h"
+#include "kobu_app.h"
+#include "main_frame.h"
+#include "rule_table.h"
+#include "seat_map.h"
+#include "table_view.h"
+#include "yat_wincapture.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+namespace {
+
+constexpr UINT kPollMs = 100;
+constexpr int kResultButton = 1074;
+
+class CHandKobuApp : public CKobuApp {
+public:
+    BOOL InitInstance() override;
+    void Poll();
+
+private:
+    CTableView* Table();
+    void Command(UINT id);
+    // A mouse message at the visible part of my card in slot.
+    bool ClickCard(UINT message, int slot);
+    bool SelectSlots(const int* codes);
+    void PlayTurn();
+    void Step(int next)
+    {
+        m_step = next;
+        m_stepStart = ::GetTickCount();
+    }
+    DWORD Elapsed() const { return ::GetTickCount() - m_stepStart; }
+
+    bool m_buttons = false;
+    bool m_resync = false;
+    int m_step = 0;
+    DWORD m_stepStart = 0;
+    int m_plays = 0;
+    int m_illegalTried = 0;
+    int m_lastActedCount = -1;
+    bool m_playShot = false;
+};
+
+CRuleTable& g_rules = GetGameRules();
+CHandKobuApp theApp;
+
+void CALLBACK PollProc(HWND, UINT, UINT_PTR, DWORD)
+{
+    theApp.Poll();
+}
+
+BOOL CHandKobuApp::InitInstance()
+{
+    const char* mode = std::getenv("YAT_HAND_MODE");
+    m_buttons = mode && std::strcmp(mode, "buttons") == 0;
+    m_resync = mode && std::strcmp(mode, "resync") == 0;
+    BOOL started = CKobuApp::InitInstance();
+    Note("started %d mode %s", started, m_buttons ? "buttons" : (m_resync ? "resync" : "hosted"));
+    if (started && m_pMainWnd) {
+        ::SetTimer(nullptr, 0, kPollMs, PollProc);
+    }
+    return started;
+}
+
+CTableView* CHandKobuApp::Table()
+{
+    CMainFrame* frame = dynamic_cast<CMainFrame*>(m_pMainWnd);
+    return frame ? frame->GetGameTableView() : nullptr;
+}
+
+void CHandKobuApp::Command(UINT id)
+{
+    if (CTableView* table = Table()) {
+        table->SendMessage(WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0);
+    }
+}
+
+bool CHandKobuApp::ClickCard(UINT message, int slot)
+{
+    CTableView* table = Table();
+    CCardBoard& cards = table->GetCardBoard();
+    BoardRect r = cards.GetCardRect(OWN_SEAT, slot);
+    for (int dx = 3; dx < r.Width(); dx += 4) {
+        const int x = r.left + dx;
+        const int y = r.top + r.Height() / 2;
+        if (cards.HitTestCardAt(x, y) == slot) {
+            table->SendMessage(message, message == WM_RBUTTONDOWN ? MK_RBUTTON : MK_LBUTTON, MAKELPARAM(x, y));
+            if (message == WM_LBUTTONDOWN) {
+                table->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(x, y));
+            }
+            return true;
+        }
+    }
+    return false;
+}
+
+bool CHandKobuApp::SelectSlots(const int* codes)
+{
+    CCardBoard& cards = Table()->GetCardBoard();
+    for (int i = 0; i < HAND_LIST_LEN && codes[i] >= 0; ++i) {
+        const int slot = cards.FindCardSlot(OWN_SEAT, codes[i]);
+        if (slot < 0 || cards.IsSelected(OWN_SEAT, slot)) {
+            continue;
+        }
+        if (!ClickCard(WM_LBUTTONDOWN, slot)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// My turn in the buttons run: the selection made by clicks, then the play
+// by the right button on a selected card.
+void CHandKobuApp::PlayTurn()
+{
+    CTableView* table = Table();
+    CCardBoard& cards = table->GetCardBoard();
+    CSeatBoard* seats = table->GetSeatBoard();
+    const int count = cards.CountHandCards(OWN_SEAT);
+    if (count == 0 || count == m_lastActedCount || seats->GetClockSeat() != OWN_SEAT || !table->IsPlayActive()) {
+        return;
+    }
+    const bool leading = seats->GetTrickComplete() != 0;
+    // Off the cards: the selection cleared.
+    table->SendMessage(WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(2, 2));
+    const int leadCount = CountCardList(cards.GetLeadCards());
+    if (!leading && m_illegalTried < 3 && count > leadCount + 1) {
+        // One card more than the lead: refused here, never sent.
+        for (int slot = cards.FirstCardSlot(OWN_SEAT), n = 0; n <= leadCount && slot <= cards.LastCardSlot(OWN_SEAT);
+             ++slot) {
+            if (cards.GetHandPlace(OWN_SEAT, slot)->Present && ClickCard(WM_LBUTTONDOWN, slot)) {
+                ++n;
+            }
+        }
+        const BOOL legal = table->CanPlaySelection();
+        const BOOL enabled = table->IsTableButtonEnabled(IDC_PLAY);
+        Command(IDC_PLAY);
+        Note("illegal selection %d cards legal %d play enabled %d hand after %d", cards.CountSelected(OWN_SEAT), legal,
+             enabled, cards.CountHandCards(OWN_SEAT));
+        ++m_illegalTried;
+        table->SendMessage(WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(2, 2));
+    }
+    int wanted[HAND_LIST_LEN];
+    ClearCardList(wanted);
+    if (leading) {
+        wanted[0] = cards.GetHandPlace(OWN_SEAT, cards.LastCardSlot(OWN_SEAT))->Code;
+    } else {
+        CRuleTable rules;
+        cards.SelectFollowHint(wanted, rules, GetGameState());
+    }
+    if (!SelectSlots(wanted)) {
+        Note("could not click the cards");
+        return;
+    }
+    const int selected = cards.CountSelected(OWN_SEAT);
+    const BOOL legal = table->CanPlaySelection();
+    int slot = cards.FirstCardSlot(OWN_SEAT);
+    while (slot <= cards.LastCardSlot(OWN_SEAT) && !cards.IsSelected(OWN_SEAT, slot)) {
+        ++slot;
+    }
+    m_lastActedCount = count;
+    ClickCard(WM_RBUTTONDOWN, slot);
+    const int after = cards.CountHandCards(OWN_SEAT);
+    Note("played %d cards %s legal %d hand %d -> %d", selected, leading ? "lead" : "follow", legal, count, after);
+    if (after == count - selected) {
+        ++m_plays;
+    }
+}
+
+void CHandKobuApp::Poll()
+{
+    CMainFrame* frame = dynamic_cast<CMainFrame*>(m_pMainWnd);
+    CTableView* table = Table();
+    if (!table) {
+        return;
+    }
+    CCardBoard& cards = table->GetCardBoard();
+    CGameState& state = GetGameState();
+    switch (m_step) {
+    case 0:
+        if (table->IsEntered()) {
+            CButton* start = table->GetTableButton(IDC_START);
+            Note("entered start shown %d", start && start->IsWindowVisible() ? 1 : 0);
+            Command(IDC_START);
+            Note("start pressed, start shown %d", start && start->IsWindowVisible() ? 1 : 0);
+            Step(1);
+        }
+        break;
+    case 1:
+        if (table->IsDealAndCall()) {
+            Note("game start");
+            if (!m_buttons) {
+                Command(IDC_HOST_ON);
+                Note("hosted %d", table->IsHosted());
+            }
+            Step(2);
+        }
+        break;
+    case 2:
+        if (cards.GetCardsDealt() >= 100 && !m_playShot) {
+            YatSaveWindowShot(frame->m_hWnd, m_buttons ? "kobu_hand_buttons_deal.png" : "kobu_hand_deal.png");
+            m_playShot = true;
+        }
+        if (!cards.IsDealing() && state.GetDealFinished()) {
+            m_playShot = false;
+            if (m_buttons) {
+                for (int suit = 0; suit < 4; ++suit) {
+                    const UINT id = CallButtonForSuit(suit);
+                    if (table->IsTableButtonEnabled(id)) {
+                        Command(id);
+                        Note("called suit %d caller %d me %d", suit, state.GetLastCaller(), GetMyChair());
+                        break;
+                    }
+                }
+            }
+            Step(3);
+        }
+        break;
+    case 3:
+        if (m_buttons && cards.CountHandCards(OWN_SEAT) == HAND_LIST_LEN && !cards.IsDealing()) {
+            // The bury: the six last cards of my sorted hand, clicked.
+            int clicked = 0;
+            for (int slot = cards.LastCardSlot(OWN_SEAT); slot >= 0 && clicked < 6; --slot) {
+                if (cards.GetHandPlace(OWN_SEAT, slot)->Present && ClickCard(WM_LBUTTONDOWN, slot)) {
+                    ++clicked;
+                }
+            }
+            Note("bury selected %d enabled %d", cards.CountSelected(OWN_SEAT), table->IsTableButtonEnabled(IDC_BURY));
+            Command(IDC_BURY);
+            Note("bury sent hand %d", cards.CountHandCards(OWN_SEAT));
+        }
+        if (!state.IsIdle() && !state.IsCallingPhase() && !state.IsBottomPhase()) {
+            Note("play phase banker %d me %d", state.GetBanker(), GetMyChair());
+            Step(4);
+        }
+        break;
+    case 4:
+        if (m_resync) {
+            // The unanswered play timed out; the table came again.
+            if (cards.CountHandCards(OWN_SEAT) == 38 && !cards.IsDealing()) {
+                CButton* hostOff = table->GetTableButton(IDC_HOST_OFF);
+                Note("restored hand %d play phase %d clock seat %d hosted %d host off shown %d",
+                     cards.CountHandCards(OWN_SEAT),
+                     !state.IsIdle() && !state.IsCallingPhase() && !state.IsBottomPhase(),
+                     table->GetSeatBoard()->GetClockSeat(), table->IsHosted(),
+                     hostOff && hostOff->IsWindowVisible() ? 1 : 0);
+                YatSaveWindowShot(frame->m_hWnd, "kobu_hand_resync.png");
+                Step(6);
+            }
+            break;
+        }
+        if (m_buttons) {
+            PlayTurn();
+        }
+        if (!m_playShot && cards.CountHandCards(OWN_SEAT) <= 30) {
+            YatSaveWindowShot(frame->m_hWnd, m_buttons ? "kobu_hand_buttons_play.png" : "kobu_hand_play.png");
+            m_playShot = true;
+        }
+        if (HWND box = YatFindThreadWindow("#32770")) {
+            if (::IsWindowVisible(box) && ::GetDlgItem(box, kResultButton)) {
+                Note("result shown hand %d showing %d", cards.CountHandCards(OWN_SEAT), table->IsResultShowing());
+                YatSaveWindowShot(frame->m_hWnd,
+                                  m_buttons ? "kobu_hand_buttons_result_table.png" : "kobu_hand_result_table.png");
+                YatSaveWindowShot(box, m_buttons ? "kobu_hand_buttons_result.png" : "kobu_hand_result.png");
+                ::SendMessageA(::GetDlgItem(box, kResultButton), BM_CLICK, 0, 0);
+                Step(5);
+            }
+        }
+        break;
+    case 5:
+        if (!YatFindThreadWindow("#32770") || Elapsed() > 3000) {
+            CButton* start = table->GetTableButton(IDC_START);
+            Note("result closed plays %d start shown %d idle %d", m_plays, start && start->IsWindowVisible() ? 1 : 0,
+                 state.IsIdle());
+            Command(IDC_START);
+            Note("ready again, start shown %d", start && start->IsWindowVisible() ? 1 : 0);
+            Step(6);
+        }
+        break;
+    case 6:
+        if (Elapsed() > 1000) {
+            Note("closing");
+            frame->PostMessage(WM_CLOSE);
+            Step(7);
+        }
+        break;
+    case 7:
+        if (HWND box = YatFindThreadWindow("#32770")) {
+            if (::IsWindowVisible(box)) {
+                ::PostMessageA(box, WM_COMMAND, IDOK, 0);
+                Step(8);
+            }
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+}  // namespace
