@@ -151,12 +151,13 @@ void CTableView::OnDraw(CDC* dc)
     if (client.Width() <= 0 || client.Height() <= 0) {
         return;
     }
-    CDC memory;
-    CBitmap picture;
-    if (!memory.CreateCompatibleDC(dc) || !picture.CreateCompatibleBitmap(dc, client.Width(), client.Height())) {
+    // One picture of the client size kept between paints: the partial
+    // repaints draw into it too, and the skin engine keeps its DC.
+    CDC* buffer = m_paintBuffer.Get(dc, client.Size());
+    if (!buffer) {
         return;
     }
-    CBitmap* old = memory.SelectObject(&picture);
+    CDC& memory = *buffer;
     DrawTableBackground(&memory, client);
     if (CGameState* state = GetState()) {
         state->DrawInfoPanel(&memory);
@@ -209,7 +210,6 @@ void CTableView::OnDraw(CDC* dc)
     if (CKobuApp* app = GetKobuApplication()) {
         app->GetGameSkinManager().GetEngine().SetBackgroundDC(m_hWnd, memory.GetSafeHdc());
     }
-    memory.SelectObject(old);
 }
 
 void CTableView::DrawSmallCallFace(CDC* dc, int image, int x, int y, int width, int height)

@@ -11,6 +11,7 @@
 #include "game_table_view.h"
 #include "seat_board.h"
 #include "table_host.h"
+#include "table_paint.h"
 
 #include "game_records.h"
 #include "imaging/yat_image.h"
@@ -136,6 +137,7 @@ public:
     BOOL SetTableTimer(UINT id, UINT periodMs) override;
     void KillTableTimer(UINT id) override;
     CSeatBoard* GetSeatBoard() override { return &m_seatBoard; }
+    CPaintBuffer* GetPaintBuffer() override { return &m_paintBuffer; }
 
     LRESULT OnGameEntered(WPARAM wParam, LPARAM lParam);
     void OnTimer(UINT_PTR id);
@@ -175,6 +177,7 @@ protected:
 
     CButton m_buttons[TABLE_BUTTON_COUNT];
     CSeatBoard m_seatBoard;
+    CPaintBuffer m_paintBuffer;
     CFont m_buttonFont;
     CCardBoard m_cardBoard;
     BOOL m_playLaidOut = FALSE;
