@@ -1,6 +1,7 @@
 #include "main_frame.h"
 
 #include "kobu_app.h"
+#include "score_board.h"
 #include "table_view.h"
 #include "yat_messages.h"
 
@@ -18,12 +19,29 @@ CMainFrame::~CMainFrame() = default;
 
 BOOL CMainFrame::OnCreateClient(CREATESTRUCTA*, CCreateContext* context)
 {
-    CCreateContext tableContext = context ? *context : CCreateContext();
-    tableContext.m_pNewViewClass = RUNTIME_CLASS(CTableView);
-    m_tableView = static_cast<CTableView*>(CreateView(&tableContext, AFX_IDW_PANE_FIRST));
-    if (!m_tableView) {
+    CCreateContext paneContext = context ? *context : CCreateContext();
+    if (!m_outerSplitter.CreateStatic(this, 1, 2, WS_CHILD | WS_VISIBLE, AFX_IDW_PANE_FIRST)) {
         return FALSE;
     }
+    CKobuApp* app = GetKobuApp();
+    const BOOL small = app && app->IsSmallScreen();
+    const int tableWidth = ::GetSystemMetrics(SM_CXSCREEN) * 13 / 18 + (small ? 60 : 0);
+    if (!m_outerSplitter.CreateView(0, 0, RUNTIME_CLASS(CTableView), CSize(tableWidth, 0), &paneContext)) {
+        return FALSE;
+    }
+    m_tableView = static_cast<CTableView*>(m_outerSplitter.GetPane(0, 0));
+    if (!m_innerSplitter.CreateStatic(&m_outerSplitter, 1, 1, WS_CHILD | WS_VISIBLE,
+                                      static_cast<UINT>(m_outerSplitter.IdFromRowCol(0, 1)))) {
+        return FALSE;
+    }
+    if (!m_innerSplitter.CreateView(0, 0, RUNTIME_CLASS(CTableView2), CSize(0, 150), &paneContext)) {
+        return FALSE;
+    }
+    m_scoreBoard = static_cast<CTableView2*>(m_innerSplitter.GetPane(0, 0));
+    if (!m_tableView || !m_scoreBoard) {
+        return FALSE;
+    }
+    m_tableView->SetScoreBoard(m_scoreBoard);
     // The document's own empty view is kept out of sight.
     if (context && context->m_pNewViewClass) {
         if (CWnd* view = CreateView(context, AFX_IDW_PANE_FIRST + 1)) {
@@ -72,6 +90,9 @@ LRESULT CMainFrame::OnGameEntered(WPARAM, LPARAM)
     }
     if (m_tableView && m_tableView->GetSafeHwnd()) {
         m_tableView->SendMessage(WM_GAME_ENTERED);
+    }
+    if (m_scoreBoard && m_scoreBoard->GetSafeHwnd()) {
+        m_scoreBoard->SendMessage(WM_GAME_ENTERED);
     }
     return 0;
 }

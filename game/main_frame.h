@@ -1,12 +1,15 @@
 // CMainFrame: the game's main window on the framework's frame. It makes the
 // panes, hands them out through the framework's accessors and, when the
 // game is entered, loads the game state's skin bitmaps and tells the panes.
-// So far its one pane is the table view. Windows only.
+// Two static splitters: the table view on the left, the right-hand column
+// with the score board. Windows only.
 #pragma once
 
 #include "game_frame_wnd.h"
+#include "skin_splitter_wnd.h"
 
 class CTableView;
+class CTableView2;
 class CGameSkinManager;
 class CGameNotifySink;
 class CGameConnection;
@@ -23,6 +26,10 @@ public:
     void OnSkinChanged() override;
 
     CTableView* GetGameTableView() { return m_tableView; }
+    // The score board pane (null until the panes exist).
+    CTableView2* GetScoreBoard() { return m_scoreBoard; }
+    CSplitterWnd& GetOuterSplitter() { return m_outerSplitter; }
+    CSplitterWnd& GetInnerSplitter() { return m_innerSplitter; }
     BOOL IsClientCreated() const { return m_clientCreated; }
     CGameSkinManager* GetSkinManager();
     CGameNotifySink* GetNotifySink();
@@ -31,7 +38,10 @@ public:
     LRESULT OnGameEntered(WPARAM wParam, LPARAM lParam);
 
 protected:
+    CSkinSplitterWnd m_outerSplitter;
+    CSkinSplitterWnd m_innerSplitter;
     CTableView* m_tableView = nullptr;
+    CTableView2* m_scoreBoard = nullptr;
     BOOL m_clientCreated = FALSE;
 
     DECLARE_MESSAGE_MAP()

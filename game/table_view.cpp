@@ -7,6 +7,7 @@
 #include "seat_map.h"
 #include "table_sounds.h"
 #include "table_timers_core.h"
+#include "card_layout.h"
 #include "hand_result_core.h"
 #include "result_dlg.h"
 #include "notify_sink.h"
@@ -250,6 +251,11 @@ LRESULT CTableView::OnGameEntered(WPARAM, LPARAM)
     if (rejoin || watching) {
         m_seatBoard.LoadFromGameState();
         m_cardBoard.RestoreFromSnapshot();
+        CGameState* state = GetState();
+        CTableView2* board = GetScoreBoard();
+        if (board && state) {
+            board->RestoreHistory(state->GetSnapshot());
+        }
     } else {
         m_cardBoard.FillDeck();
         ShowTableButton(IDC_START, TRUE);
@@ -296,6 +302,9 @@ void CTableView::OnGameStart()
     m_cardBoard.OnGameStart();
     Invalidate(FALSE);
     UpdateWindow();
+    if (CTableView2* board = GetScoreBoard()) {
+        board->OnGameStart();
+    }
 }
 
 void CTableView::OnHostOn()
@@ -458,7 +467,104 @@ void CTableView::OnSize(UINT type, int cx, int cy)
 void CTableView::OnDestroy()
 {
     StopClock();
+    SetScoreBoard(nullptr);
     CGameTableView::OnDestroy();
+}
+
+// ---- the score board ----
+
+void CTableView::SetScoreBoard(CTableView2* board)
+{
+    if (CTableView2* old = GetScoreBoard()) {
+        old->SetSource(nullptr);
+    }
+    m_scoreBoard = board;
+    m_scoreBoardWnd = board ? board->GetSafeHwnd() : nullptr;
+    if (board) {
+        board->SetSource(this);
+    }
+}
+
+CTableView2* CTableView::GetScoreBoard()
+{
+    return m_scoreBoard && m_scoreBoardWnd && ::IsWindow(m_scoreBoardWnd) ? m_scoreBoard : nullptr;
+}
+
+BOOL CTableView::FindCardSlot(int card)
+{
+    CTableView2* board = GetScoreBoard();
+    return board && board->FindCardSlot(card) >= 0;
+}
+
+BOOL CTableView::FindFreeCardSlot(int card, POINT* place)
+{
+    CTableView2* board = GetScoreBoard();
+    int x = 0;
+    int y = 0;
+    if (!board || !place || board->FindFreeCardSlot(card, x, y) < 0) {
+        return FALSE;
+    }
+    place->x = x;
+    place->y = y;
+    return TRUE;
+}
+
+void CTableView::AddPointCard(int card)
+{
+    if (CTableView2* board = GetScoreBoard()) {
+        board->AddPointCard(card);
+    }
+}
+
+BOOL CTableView::DrawCardFace(CDC* dc, int card, int x, int y)
+{
+    CCardPictures& pictures = m_cardBoard.Pictures();
+    HBITMAP face = pictures.Face(GetCardImageIndex(card));
+    HBITMAP mask = pictures.Mask(CARD_MASK_LARGE);
+    if (!dc || !face || !mask) {
+        return FALSE;
+    }
+    CDC faceDc;
+    CDC maskDc;
+    if (!faceDc.CreateCompatibleDC(dc) || !maskDc.CreateCompatibleDC(dc)) {
+        return FALSE;
+    }
+    HGDIOBJ oldFace = ::SelectObject(faceDc.GetSafeHdc(), face);
+    HGDIOBJ oldMask = ::SelectObject(maskDc.GetSafeHdc(), mask);
+    BlitTransparentMasked(dc, x, y, LARGE_CARD_W, LARGE_CARD_H, &faceDc, &maskDc, 0, 0, CALL_FACE_KEY);
+    ::SelectObject(maskDc.GetSafeHdc(), oldMask);
+    ::SelectObject(faceDc.GetSafeHdc(), oldFace);
+    return TRUE;
+}
+
+std::string CTableView::GetPlayerName(int chair)
+{
+    CKobuApp* app = GetKobuApplication();
+    return app ? std::string(static_cast<const char*>(app->GetPlayerName(chair))) : std::string();
+}
+
+int CTableView::GetGameNumber()
+{
+    CGameState* state = GetState();
+    return state ? state->GetGameNumber() : 0;
+}
+
+bool CTableView::IsGameRunning()
+{
+    CKobuApp* app = GetKobuApplication();
+    return app && app->IsGameRunning() != FALSE;
+}
+
+bool CTableView::RestoresSnapshot()
+{
+    CKobuApp* app = GetKobuApplication();
+    return (app && app->IsRejoined()) || IsLookerOn();
+}
+
+const TableSnapshotInfo* CTableView::GetSnapshot()
+{
+    CGameState* state = GetState();
+    return state ? &state->GetSnapshot() : nullptr;
 }
 
 // ---- the boards' host ----
@@ -1339,6 +1445,9 @@ void CTableView::OnGameResult(const GameResultInfo& result)
     }
     Invalidate(FALSE);
     UpdateWindow();
+    if (CTableView2* board = GetScoreBoard()) {
+        board->AddHandResult(state->GetGameNumber(), result.ScoreChange);
+    }
     ResultNames names;
     for (int i = 0; i < 4; ++i) {
         names.Player[i] = static_cast<const char*>(app->GetPlayerName(i));
@@ -1396,6 +1505,9 @@ void CTableView::ResetForNextGame(int nextBanker, int bankerLevel, const int* le
     Invalidate(FALSE);
     if (!IsLookerOn()) {
         ShowTableButton(IDC_START, TRUE);
+    }
+    if (CTableView2* board = GetScoreBoard()) {
+        board->OnGameStart();
     }
 }
 

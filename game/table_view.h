@@ -9,6 +9,7 @@
 
 #include "card_board.h"
 #include "game_table_view.h"
+#include "score_board.h"
 #include "seat_board.h"
 #include "table_host.h"
 #include "table_paint.h"
@@ -30,7 +31,7 @@ class CKobuApp;
 constexpr int TABLE_BUTTON_COUNT = 15;
 constexpr COLORREF DEFAULT_TABLE_COLOUR = 0x4000;
 
-class CTableView : public CGameTableView, public CTableHost {
+class CTableView : public CGameTableView, public CTableHost, public CScoreBoardSource {
     DECLARE_DYNCREATE(CTableView)
 public:
     CTableView();
@@ -138,6 +139,26 @@ public:
     void KillTableTimer(UINT id) override;
     CSeatBoard* GetSeatBoard() override { return &m_seatBoard; }
     CPaintBuffer* GetPaintBuffer() override { return &m_paintBuffer; }
+    BOOL FindCardSlot(int card) override;
+    BOOL FindFreeCardSlot(int card, POINT* place) override;
+    void AddPointCard(int card) override;
+
+    // ---- the score board beside the view ----
+    // The pane the view feeds (its source becomes this view); null to
+    // forget it.
+    void SetScoreBoard(CTableView2* board);
+    // Null when none or its window is gone.
+    CTableView2* GetScoreBoard();
+
+    // ---- CScoreBoardSource ----
+    BOOL DrawCardFace(CDC* dc, int card, int x, int y) override;
+    void TileBackground(CDC* dc, const RECT& rect) override { CGameTableView::TileBackground(dc, rect); }
+    COLORREF GetTableColour() override { return GetBackgroundColour(); }
+    std::string GetPlayerName(int chair) override;
+    int GetGameNumber() override;
+    bool IsGameRunning() override;
+    bool RestoresSnapshot() override;
+    const TableSnapshotInfo* GetSnapshot() override;
 
     LRESULT OnGameEntered(WPARAM wParam, LPARAM lParam);
     void OnTimer(UINT_PTR id);
@@ -198,6 +219,8 @@ protected:
     std::string m_bubbleTexts[4];
     int m_bubbleChairs[4] = {-1, -1, -1, -1};
     void RedrawBubbles();
+    CTableView2* m_scoreBoard = nullptr;
+    HWND m_scoreBoardWnd = nullptr;
 
     DECLARE_MESSAGE_MAP()
 };

@@ -16,11 +16,13 @@
 #include "game_records.h"
 #include "kobu_app.h"
 #include "main_frame.h"
+#include "score_board.h"
 #include "rule_table.h"
 #include "seat_map.h"
 #include "table_view.h"
 #include "yat_wincapture.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -42,6 +44,8 @@ private:
     bool ClickCard(UINT message, int slot);
     bool SelectSlots(const int* codes);
     void PlayTurn();
+    // The score board against the card board's captured cards and hand 1.
+    void NoteScoreBoard(CMainFrame* frame);
     void Step(int next)
     {
         m_step = next;
@@ -75,6 +79,9 @@ BOOL CHandKobuApp::InitInstance()
     BOOL started = CKobuApp::InitInstance();
     Note("started %d mode %s", started, m_buttons ? "buttons" : (m_resync ? "resync" : "hosted"));
     if (started && m_pMainWnd) {
+        if (CTableView* table = Table()) {
+            table->GetCardBoard().SetFlightPause(1);
+        }
         ::SetTimer(nullptr, 0, kPollMs, PollProc);
     }
     return started;
@@ -185,6 +192,37 @@ void CHandKobuApp::PlayTurn()
     }
 }
 
+void CHandKobuApp::NoteScoreBoard(CMainFrame* frame)
+{
+    CTableView2* board = frame->GetScoreBoard();
+    if (!board || !board->GetSafeHwnd()) {
+        Note("score board missing");
+        return;
+    }
+    CCardBoard& cards = Table()->GetCardBoard();
+    const int banker = cards.PositionOfChair(GetGameState().GetBanker());
+    int defenders = 0;
+    for (int p = 0; p < 4; ++p) {
+        if (banker >= 0 && p != banker && p != (banker + 2) % 4) {
+            defenders += cards.CountPointCards(p);
+        }
+    }
+    CScoreBoardCore& core = board->GetCore();
+    CListCtrl& list = board->GetList();
+    bool columnOk = list.GetItemCount() == 5 && list.GetItemText(0, 2) == CString("第1局");
+    for (int c = 0; c < 4 && columnOk; ++c) {
+        char expected[16];
+        std::snprintf(expected, sizeof(expected), "%d", core.GetHandScore(c, 1));
+        columnOk = list.GetItemText(c + 1, 2) == CString(expected) && core.GetTotal(c) == core.GetHandScore(c, 1);
+    }
+    int changed = 0;
+    for (int c = 0; c < 4; ++c) {
+        changed += core.GetHandScore(c, 1) != 0 ? 1 : 0;
+    }
+    Note("score board cards %d defenders %d points %d hand1 column %d scores set %d", core.CountPointCards(), defenders,
+         board->GetPointsTotal(), columnOk ? 1 : 0, changed);
+}
+
 void CHandKobuApp::Poll()
 {
     CMainFrame* frame = dynamic_cast<CMainFrame*>(m_pMainWnd);
@@ -277,6 +315,7 @@ void CHandKobuApp::Poll()
         if (HWND box = YatFindThreadWindow("#32770")) {
             if (::IsWindowVisible(box) && ::GetDlgItem(box, kResultButton)) {
                 Note("result shown hand %d showing %d", cards.CountHandCards(OWN_SEAT), table->IsResultShowing());
+                NoteScoreBoard(frame);
                 YatSaveWindowShot(frame->m_hWnd,
                                   m_buttons ? "kobu_hand_buttons_result_table.png" : "kobu_hand_result_table.png");
                 YatSaveWindowShot(box, m_buttons ? "kobu_hand_buttons_result.png" : "kobu_hand_result.png");

@@ -51,6 +51,12 @@ for name in hosted buttons; do
   grep -q "out .*id=211080 " "$s" ; check $? "$name: the server sent the result"
   out "$name" | grep -q "^result shown hand 0 showing 1" ; check $? "$name: the result dialog was shown over an empty hand"
   out "$name" | grep -q "^result closed .* start shown 1 idle 1" ; check $? "$name: after the dialog the table is idle with the start button"
+  sb=$(out "$name" | sed -n 's/^score board cards \([0-9]*\) defenders \([0-9]*\) points \([0-9]*\) .*/\1 \2 \3/p')
+  [ -n "$sb" ] && [ "$(echo "$sb" | cut -d' ' -f1)" = "$(echo "$sb" | cut -d' ' -f2)" ] ; check $? "$name: the score board holds the defenders' captured point cards ($sb)"
+  if [ -n "$sb" ] && [ "$(echo "$sb" | cut -d' ' -f2)" -gt 0 ]; then
+    [ "$(echo "$sb" | cut -d' ' -f3)" -gt 0 ] ; check $? "$name: the score board counts their points"
+  fi
+  out "$name" | grep -q "^score board .* hand1 column 1 scores set [1-4]" ; check $? "$name: the score board's history shows hand 1"
   [ "$(grep -c "^in  *conn=$conn .*id=201160 " "$s")" = 2 ] ; check $? "$name: the next hand's ready went out"
 done
 out hosted | grep -q "^hosted 1" ; check $? "hosted: hosting switched on by its button"
@@ -85,7 +91,7 @@ awk -v c="conn=$rconn" '$1 == "in" && $2 == c && / id=221080 / { p = 1 } p && $1
 out resync | grep -q "^restored hand 38 play phase 1" ; check $? "resync: the board was restored from the table data"
 out resync | grep -q "^restored .* hosted 1 host off shown 1" ; check $? "resync: still hosted, with the button that ends it"
 
-for f in kobu_hand_deal kobu_hand_play kobu_hand_result kobu_hand_buttons_play kobu_hand_resync; do
+for f in kobu_hand_deal kobu_hand_play kobu_hand_result kobu_hand_result_table kobu_hand_buttons_play kobu_hand_resync; do
   [ -s "${YAT_SCREENSHOT_DIR#Z:}/$f.png" ] ; check $? "screenshot $f.png"
 done
 if [ "$failures" = 0 ]; then echo "kobu_hand: passed"; else echo "kobu_hand: $failures FAILED"; fi
