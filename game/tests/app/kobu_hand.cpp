@@ -44,7 +44,7 @@ private:
     bool ClickCard(UINT message, int slot);
     bool SelectSlots(const int* codes);
     void PlayTurn();
-    // The score board against the card board's captured cards and hand 1.
+    // The score board against the card board's captured cards and the hand.
     void NoteScoreBoard(CMainFrame* frame);
     void Step(int next)
     {
@@ -207,20 +207,23 @@ void CHandKobuApp::NoteScoreBoard(CMainFrame* frame)
             defenders += cards.CountPointCards(p);
         }
     }
+    // The server's table may have played hands before this client came:
+    // this hand is the newest column, and the only one in the totals.
     CScoreBoardCore& core = board->GetCore();
     CListCtrl& list = board->GetList();
-    bool columnOk = list.GetItemCount() == 5 && list.GetItemText(0, 2) == CString("第1局");
+    const int hand = GetGameState().GetGameNumber();
+    char title[16];
+    std::snprintf(title, sizeof(title), "第%d局", hand);
+    bool columnOk = hand >= 1 && list.GetItemCount() == 5 && list.GetItemText(0, 2) == CString(title);
+    int changed = 0;
     for (int c = 0; c < 4 && columnOk; ++c) {
         char expected[16];
-        std::snprintf(expected, sizeof(expected), "%d", core.GetHandScore(c, 1));
-        columnOk = list.GetItemText(c + 1, 2) == CString(expected) && core.GetTotal(c) == core.GetHandScore(c, 1);
+        std::snprintf(expected, sizeof(expected), "%d", core.GetHandScore(c, hand));
+        columnOk = list.GetItemText(c + 1, 2) == CString(expected) && core.GetTotal(c) == core.GetHandScore(c, hand);
+        changed += core.GetHandScore(c, hand) != 0 ? 1 : 0;
     }
-    int changed = 0;
-    for (int c = 0; c < 4; ++c) {
-        changed += core.GetHandScore(c, 1) != 0 ? 1 : 0;
-    }
-    Note("score board cards %d defenders %d points %d hand1 column %d scores set %d", core.CountPointCards(), defenders,
-         board->GetPointsTotal(), columnOk ? 1 : 0, changed);
+    Note("score board cards %d defenders %d points %d hand %d column %d scores set %d", core.CountPointCards(),
+         defenders, board->GetPointsTotal(), hand, columnOk ? 1 : 0, changed);
 }
 
 void CHandKobuApp::Poll()

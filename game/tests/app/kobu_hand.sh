@@ -56,7 +56,7 @@ for name in hosted buttons; do
   if [ -n "$sb" ] && [ "$(echo "$sb" | cut -d' ' -f2)" -gt 0 ]; then
     [ "$(echo "$sb" | cut -d' ' -f3)" -gt 0 ] ; check $? "$name: the score board counts their points"
   fi
-  out "$name" | grep -q "^score board .* hand1 column 1 scores set [1-4]" ; check $? "$name: the score board's history shows hand 1"
+  out "$name" | grep -q "^score board .* hand [0-9]* column 1 scores set [1-4]" ; check $? "$name: the score board's history shows the hand"
   [ "$(grep -c "^in  *conn=$conn .*id=201160 " "$s")" = 2 ] ; check $? "$name: the next hand's ready went out"
 done
 out hosted | grep -q "^hosted 1" ; check $? "hosted: hosting switched on by its button"
