@@ -5,12 +5,24 @@
 #include "table_view.h"
 #include "yat_messages.h"
 
+#include "mfc/file.h"
 #include "mfc/view.h"
+
+namespace {
+const char kRulesPageFormat[] = "%srules/%s.html";
+// The operation panel's commands; its third one (1003) does nothing.
+constexpr UINT kCommandRules = 1001;
+constexpr UINT kCommandSettings = 1002;
+constexpr UINT kCommandExit = 1004;
+}  // namespace
 
 IMPLEMENT_DYNCREATE(CMainFrame, CGameFrameWnd)
 
 BEGIN_MESSAGE_MAP(CMainFrame, CGameFrameWnd)
 ON_MESSAGE(WM_GAME_ENTERED, OnGameEntered)
+ON_COMMAND(kCommandRules, OnRulesPage)
+ON_COMMAND(kCommandSettings, OnGameSettings)
+ON_COMMAND(kCommandExit, OnExitGame)
 END_MESSAGE_MAP()
 
 CMainFrame::CMainFrame() = default;
@@ -96,3 +108,24 @@ LRESULT CMainFrame::OnGameEntered(WPARAM, LPARAM)
     }
     return 0;
 }
+
+void CMainFrame::OnRulesPage()
+{
+    CGameApp* app = GetGameApp();
+    if (!app) {
+        return;
+    }
+    CWaitCursor wait;
+    CString address;
+    address.Format(kRulesPageFormat, kGameHomePageUrl, app->GetShortName().GetString());
+    app->OpenUrl(address);
+}
+
+void CMainFrame::OnGameSettings() {}
+
+void CMainFrame::OnExitGame()
+{
+    SendMessage(WM_CLOSE);
+}
+
+void CMainFrame::ShowPlayerInfoDlg(GameUserInfo*) {}

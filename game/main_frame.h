@@ -10,6 +10,7 @@
 
 class CTableView;
 class CTableView2;
+struct GameUserInfo;
 class CGameSkinManager;
 class CGameNotifySink;
 class CGameConnection;
@@ -36,6 +37,12 @@ public:
     CGameConnection* GetConnection();
 
     LRESULT OnGameEntered(WPARAM wParam, LPARAM lParam);
+
+    // The operation panel's buttons and commands 1001, 1002 and 1004.
+    void OnRulesPage();
+    void OnGameSettings();
+    void OnExitGame();
+    void ShowPlayerInfoDlg(GameUserInfo* info);
 
 protected:
     CSkinSplitterWnd m_outerSplitter;
