@@ -118,3 +118,9 @@
 #define IDD_RESULT 278
 #define IDC_RESULT_CLOSE 1074
 // ---- end of table parts ----
+
+// ---- Main frame: the dialog bar ----
+// The bar over the panes (template and control id) and its skin menu button.
+#define IDD_DIALOG_BAR 141
+#define IDC_SKIN_MENU_BUTTON 1020
+// ---- end of main frame ----
