@@ -112,6 +112,16 @@ CGameTableView* CMainFrame::GetTableView()
     return m_tableView;
 }
 
+CGameChatView* CMainFrame::GetChatView()
+{
+    return nullptr;
+}
+
+CGamePlayerView* CMainFrame::GetPlayerView()
+{
+    return nullptr;
+}
+
 void CMainFrame::OnSkinChanged()
 {
     CKobuApp* app = GetKobuApp();

@@ -28,6 +28,8 @@ public:
     BOOL OnCreateClient(CREATESTRUCTA* cs, CCreateContext* context) override;
     CWnd* GetDialogBar() override;
     CGameTableView* GetTableView() override;
+    CGameChatView* GetChatView() override;
+    CGamePlayerView* GetPlayerView() override;
     // The skin's bar pictures to both splitters, the table's skin.
     void OnSkinChanged() override;
     // The quit dialog while the own chair has made fewer than two quit

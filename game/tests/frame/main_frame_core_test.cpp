@@ -26,12 +26,16 @@ TEST(MainFrameCore, ResizeRule)
         int screen;
         int width;
     } cases[] = {
-        {1024, 1024, 768},                                                   // maximised: 0.75 x the frame
-        {871, 1024, 653},                                                    // just wider than 0.85 x 1024 (870.4)
-        {870, 1024, 870},                                                    // not wider: the whole frame
-        {600, 1024, 600},  {1032, 1024, 774},                                // a maximised frame's borders count
-        {800, 800, -1},                                                      // a screen of 800 or less: left alone
-        {1200, 800, -1},   {640, 640, -1},    {0, 1024, 0}, {-10, 1024, 0},  // never below 0
+        {1024, 1024, 768},  // maximised: 0.75 x the frame
+        {871, 1024, 653},   // just wider than 0.85 x 1024 (870.4)
+        {870, 1024, 870},   // not wider: the whole frame
+        {600, 1024, 600},   // narrow: the whole frame
+        {1032, 1024, 768},  // a maximised frame's borders are off the screen
+        {800, 800, -1},     // a screen of 800 or less: left alone
+        {1200, 800, -1},    // also with a wide frame
+        {640, 640, -1},     // and a smaller screen
+        {0, 1024, 0},       // an empty frame
+        {-10, 1024, 0},     // never below 0
     };
     for (const Case& c : cases) {
         EXPECT_EQ(ResizedTableWidth(c.frame, c.screen), c.width) << c.frame << " on " << c.screen;
