@@ -124,3 +124,19 @@
 #define IDD_DIALOG_BAR 141
 #define IDC_SKIN_MENU_BUTTON 1020
 // ---- end of main frame ----
+
+// ---- Game panes: the chat panes, the player list and the quit request ----
+// The chat pane's form (its display is IDC_CHAT_DISPLAY) and the empty
+// pane in its place when the chat cannot be made.
+#define IDD_CHAT_VIEW 147
+#define IDD_CHAT_VIEW2 259
+// The player list's form (the list is made by the pane).
+#define IDD_PLAYER_VIEW 144
+// Another player asks to quit: a sliding notice without caption.
+#define IDD_QUIT_REQUEST 312
+#define IDC_QUIT_PORTRAIT 1089
+#define IDC_QUIT_REASON 1090
+#define IDC_QUIT_AGREE 1092
+#define IDC_QUIT_REFUSE 1093
+#define IDC_QUIT_NAME 1094
+// ---- end of game panes ----
