@@ -103,6 +103,11 @@ QuitDialogPlan PlanQuitDialog(int requestsMade, bool leaveBlocked)
     return plan;
 }
 
+std::string CutQuitReason(const std::string& text)
+{
+    return text.substr(0, GbkCutLength(text.data(), static_cast<int>(text.size()), QUIT_REASON_BYTES));
+}
+
 std::string FormatQuitChatLine(const std::string& userName)
 {
     return " <c=" + Number(static_cast<int>(QUIT_CHAT_COLOUR)) + ">" + userName + "请求退出 \r\n";

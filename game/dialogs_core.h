@@ -61,5 +61,8 @@ struct QuitDialogPlan {
 // requestsMade: the own chair's quit requests this hand; leaveBlocked: the
 // hand does not let a player leave by force.
 QuitDialogPlan PlanQuitDialog(int requestsMade, bool leaveBlocked);
+// The reason as sent: at most QUIT_REASON_BYTES, never ending inside a GBK
+// character.
+std::string CutQuitReason(const std::string& text);
 // The chat line of a sent request for the user's name.
 std::string FormatQuitChatLine(const std::string& userName);

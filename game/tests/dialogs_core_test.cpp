@@ -2,10 +2,13 @@
 // card's texts (rates with and without games, fields without an end), the
 // quit dialog's request button, buttons and places, and its chat line.
 #include "dialogs_core.h"
+#include "dialogs_fixture.h"
 
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <iterator>
+#include <utility>
 #include <cstring>
 
 #include "game_text.h"
@@ -87,23 +90,29 @@ TEST(PlayerInfo, EveryBoxFromTheRecord)
     const PlayerInfoTexts texts = BuildPlayerInfoTexts(user);
     CString wealth;
     GetWealthTitle(user.Silver, wealth);
-    EXPECT_EQ(texts[INFO_NAME], "张三");
-    EXPECT_EQ(texts[INFO_NICKNAME], "小张");
-    EXPECT_EQ(texts[INFO_WEALTH], static_cast<const char*>(wealth));
+    const std::pair<PlayerInfoField, std::string> expected[] = {
+        {INFO_NAME, "张三"},
+        {INFO_NICKNAME, "小张"},
+        {INFO_WEALTH, static_cast<const char*>(wealth)},
+        {INFO_SILVER, "12345两"},
+        {INFO_LEVEL, "中级"},
+        {INFO_SCORE, "-20"},
+        {INFO_EXPERIENCE, "300"},
+        {INFO_DISCONNECT_RATE, "5.00%"},
+        {INFO_NET_SPEED, "80"},
+        {INFO_WINS, "10"},
+        {INFO_LOSSES, "5"},
+        {INFO_DRAWS, "5"},
+        {INFO_WIN_RATE, "50.00%"},
+        {INFO_FRIEND, "是"},
+        {INFO_UNWELCOME, ""},
+        {INFO_WATCHING, "李四"},
+    };
+    static_assert(std::size(expected) == INFO_FIELD_COUNT);
+    for (const auto& [field, text] : expected) {
+        EXPECT_EQ(texts[field], text) << field;
+    }
     EXPECT_FALSE(texts[INFO_WEALTH].empty());
-    EXPECT_EQ(texts[INFO_SILVER], "12345两");
-    EXPECT_EQ(texts[INFO_LEVEL], "中级");
-    EXPECT_EQ(texts[INFO_SCORE], "-20");
-    EXPECT_EQ(texts[INFO_EXPERIENCE], "300");
-    EXPECT_EQ(texts[INFO_DISCONNECT_RATE], "5.00%");
-    EXPECT_EQ(texts[INFO_NET_SPEED], "80");
-    EXPECT_EQ(texts[INFO_WINS], "10");
-    EXPECT_EQ(texts[INFO_LOSSES], "5");
-    EXPECT_EQ(texts[INFO_DRAWS], "5");
-    EXPECT_EQ(texts[INFO_WIN_RATE], "50.00%");
-    EXPECT_EQ(texts[INFO_FRIEND], "是");
-    EXPECT_EQ(texts[INFO_UNWELCOME], "");
-    EXPECT_EQ(texts[INFO_WATCHING], "李四");
 }
 
 TEST(PlayerInfo, MarksAndFieldsWithoutTheirEnd)
@@ -161,6 +170,27 @@ TEST(QuitDialog, ButtonsAndPlacesByBlockedLeave)
     EXPECT_TRUE(blocked.Force.IsEmpty());
     EXPECT_EQ(blocked.Ask, (BoardRect{62, 115, 144, 140}));
     EXPECT_EQ(blocked.Cancel, (BoardRect{187, 115, 267, 140}));
+}
+
+TEST(QuitDialog, ReasonCutToFortyBytesOnACharacter)
+{
+    const struct {
+        std::string text;
+        std::string kept;
+    } cases[] = {
+        {"", ""},
+        {Repeat("x", 40), Repeat("x", 40)},
+        {Repeat("x", 41), Repeat("x", 40)},
+        {Repeat("中", 20), Repeat("中", 20)},
+        {Repeat("中", 21), Repeat("中", 20)},
+        // 41 bytes: the last character does not fit whole.
+        {"a" + Repeat("中", 20), "a" + Repeat("中", 19)},
+        {"ab\r\n" + Repeat("中", 18), "ab\r\n" + Repeat("中", 18)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(CutQuitReason(c.text), c.kept);
+    }
 }
 
 TEST(QuitDialog, ChatLineNamesTheRequester)
