@@ -157,3 +157,9 @@
 #define IDC_QUIT_ASK 3
 #define IDC_QUIT_REASON 1086
 // ---- end of game dialogs ----
+
+// ---- Main frame: the dialog bar ----
+// The bar over the panes (template and control id) and its skin menu button.
+#define IDD_DIALOG_BAR 141
+#define IDC_SKIN_MENU_BUTTON 1020
+// ---- end of main frame ----
