@@ -175,6 +175,7 @@ private:
         kSettingsOkDone,
         kSettingsCancel,
         kSettingsCancelDone,
+        kSkinMenu,
         kWaitTrump,
         kCheckFocus,
         kClosing,
@@ -363,10 +364,36 @@ void CFrameKobuApp::Poll()
                 frame->PostMessage(WM_COMMAND, 1002, 0);
             } else {
                 SetRejectKanPaiAsk(0);
+                // The bar's skin button: the skin menu opens.
+                CWnd* bar = frame->GetDialogBar();
+                HWND button = ::GetDlgItem(bar->m_hWnd, IDC_SKIN_MENU_BUTTON);
+                ::PostMessageA(bar->m_hWnd, WM_COMMAND, MAKEWPARAM(IDC_SKIN_MENU_BUTTON, BN_CLICKED),
+                               reinterpret_cast<LPARAM>(button));
+            }
+            Next();
+        }
+        break;
+    case kSkinMenu:
+        if (HWND menu = YatFindThreadWindow("#32768")) {
+            if (::IsWindowVisible(menu)) {
+                RECT place;
+                RECT frameRect;
+                ::GetWindowRect(menu, &place);
+                frame->GetWindowRect(&frameRect);
+                RECT button;
+                ::GetWindowRect(::GetDlgItem(frame->GetDialogBar()->m_hWnd, IDC_SKIN_MENU_BUTTON), &button);
+                Note("skin menu right %ld screen %d top %ld button bottom %ld", place.right,
+                     ::GetSystemMetrics(SM_CXSCREEN), place.top, button.bottom);
+                ::EndMenu();
                 // Ready through the start button, as a player does.
                 table->SendMessage(WM_COMMAND, IDC_START, 0);
                 Note("start pressed");
+                Next();
             }
+        } else if (Elapsed() > 3000) {
+            Note("no skin menu");
+            table->SendMessage(WM_COMMAND, IDC_START, 0);
+            Note("start pressed");
             Next();
         }
         break;

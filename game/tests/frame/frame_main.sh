@@ -61,6 +61,7 @@ if [ "$width" -gt 800 ]; then
 else
   out run | grep -q "^layout entered zoomed 1 frame [0-9]* table ${table} " ; check $? "a ${width}-wide screen: the table column stays at ${table}"
 fi
+out run | grep -Eq "^skin menu right ${width} screen ${width} top ([0-9]+) button bottom \1$" ; check $? "the bar's skin button opens the skin menu under it at the screen's right edge"
 out run | grep -q "^open url http://www.example.com/rules/kobu.html" ; check $? "the rules page's address went to OpenUrl"
 out run | grep -Eq "^info card shown 1 user 2001 right ([0-9-]+) players left ([0-9-]+) top ([0-9-]+) table top \3 watching 玩家1$" ; check $? "the details card: shown, refilled for the looker-on with the watched name, top at the table's top"
 card=$(out run | sed -n 's/^info card shown 1 .* right \([0-9-]*\) players left \([0-9-]*\) .*/\1 \2/p')
