@@ -6,6 +6,7 @@
 // item in the menu's cases, look answers told to the server, kept and
 // written in the chat, and quit requests in their sliding notices answered
 // back to the server. Screenshots of the panes and a notice.
+#include "game_draw.h"
 #include "panes_test_support.h"
 
 #include <cstring>
@@ -207,6 +208,17 @@ TEST_F(PaneTest, ALookerOnsLineIsEchoedWithoutABubble)
     chat->GetInput().SetWindowText("again");
     chat->SendChatText();
     EXPECT_EQ(App().recorder.Count(REQ_CHAT), 1);
+}
+
+TEST_F(PaneTest, EnterOnTheTableMovesTheFocusIntoTheInput)
+{
+    CClockedChatView* chat = OpenTestChat(1004, 3, 0);
+    ASSERT_TRUE(chat);
+    ::SetForegroundWindow(chat->GetParent()->m_hWnd);
+    chat->GetDisplay().SetFocus();
+    ASSERT_NE(::GetFocus(), ::GetWindow(chat->GetInput().m_hWnd, GW_CHILD));
+    chat->FocusInput();
+    EXPECT_EQ(::GetFocus(), ::GetWindow(chat->GetInput().m_hWnd, GW_CHILD));
 }
 
 TEST_F(PaneTest, ASpecialUsersEchoIsRedBold)
@@ -415,12 +427,17 @@ TEST_F(PaneTest, TwoQuitRequestsTwoNoticesEachAnsweredForItsRequester)
     EXPECT_EQ(picture.GetPixel(2, 2), fallback.GetPixel(2, 2));
     EXPECT_EQ(picture.GetPixel(picture.Width() / 2, picture.Height() / 2),
               fallback.GetPixel(fallback.Width() / 2, fallback.Height() / 2));
-    // Placed at the main window's right, 200 x 105 at 96 dots per inch.
+    // 200 x 105 scaled, 10 pixels in from the main window's right and up
+    // from its bottom.
     CRect main;
     m_parents.front()->GetWindowRect(&main);
-    CRect rect;
-    ::GetWindowRect(first, &rect);
-    EXPECT_LE(rect.right, main.right);
+    for (HWND notice : notices) {
+        CRect rect;
+        ::GetWindowRect(notice, &rect);
+        EXPECT_EQ(rect.left, main.right - ScaleX(210));
+        EXPECT_EQ(rect.Width(), ScaleX(200));
+        EXPECT_EQ(rect.bottom, main.bottom - ScaleY(10));
+    }
     YatSaveWindowShot(first, "panes_quit_request.png");
 
     Click(second, IDC_QUIT_REFUSE);
