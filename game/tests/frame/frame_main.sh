@@ -118,4 +118,8 @@ else
 fi
 out run | grep -q "^exit" ; check $? "the client ended"
 
+# This run's Wine session (its own prefix) ends with it.
+"$yat_wineserver" -k >/dev/null 2>&1
+"$yat_wineserver" -w >/dev/null 2>&1
+
 [ "$failures" = 0 ] && echo "frame_main: passed" || echo "frame_main: $failures FAILED"
