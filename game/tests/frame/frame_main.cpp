@@ -8,6 +8,7 @@
 // script checks them. Screenshots go to YAT_SCREENSHOT_DIR.
 #include "chat_view.h"
 #include "frame_run_support.h"
+#include "game_draw.h"
 #include "game_records.h"
 #include "kobu_app.h"
 #include "kobu_res.h"
@@ -332,6 +333,7 @@ void CFrameKobuApp::Poll()
     case kEntering:
         if (table->IsEntered()) {
             Note("entered");
+            Note("popup sound %d", FindSoundResource(IDS_SOUND_POPUP) ? 1 : 0);
             NoteLayout(frame, "entered");
             CSplitterWnd& inner = frame->GetInnerSplitter();
             for (int row = 0; row < inner.GetRowCount(); ++row) {
