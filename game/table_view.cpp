@@ -1,6 +1,9 @@
 #include "table_view.h"
 
+#include "chat_lines_core.h"
+#include "chat_view.h"
 #include "game_draw.h"
+#include "main_frame.h"
 #include "game_state.h"
 #include "kobu_app.h"
 #include "kobu_res.h"
@@ -307,6 +310,26 @@ void CTableView::OnGameStart()
     }
 }
 
+namespace {
+// The main frame's chat view: null with the fallback pane.
+CChatView* FrameChatView()
+{
+    CMainFrame* frame = dynamic_cast<CMainFrame*>(AfxGetMainWnd());
+    return frame ? frame->GetGameChatView() : nullptr;
+}
+}  // namespace
+
+BOOL CTableView::PreTranslateMessage(MSG* msg)
+{
+    // The key messages WM_KEYDOWN to WM_SYSDEADCHAR.
+    if (msg && msg->message >= WM_KEYDOWN && msg->message <= WM_SYSDEADCHAR && msg->wParam == VK_RETURN) {
+        if (CChatView* chat = FrameChatView()) {
+            chat->FocusInput();
+        }
+    }
+    return CGameTableView::PreTranslateMessage(msg);
+}
+
 void CTableView::OnHostOn()
 {
     if (IsLookerOn()) {
@@ -318,6 +341,9 @@ void CTableView::OnHostOn()
     ArmTimer(IDT_HOSTED);
     m_seatBoard.ShowHostedMark(OWN_SEAT);
     UpdateWindow();
+    if (CChatView* chat = FrameChatView()) {
+        chat->ShowHostedState(TRUE);
+    }
 }
 
 void CTableView::ResetTable()
@@ -1257,6 +1283,9 @@ void CTableView::OnHostOff()
     KillTableTimer(IDT_HOSTED);
     CRect banner = m_seatBoard.GetHostedMarkRect(OWN_SEAT);
     InvalidateRect(&banner, FALSE);
+    if (CChatView* chat = FrameChatView()) {
+        chat->ShowHostedState(FALSE);
+    }
 }
 
 // ---- mouse ----
@@ -1544,35 +1573,6 @@ BOOL CTableView::ResyncTable()
 
 // ---- chat bubbles ----
 
-std::string StripChatMarkup(const char* text)
-{
-    std::string plain;
-    if (!text) {
-        return plain;
-    }
-    constexpr size_t kMax = 64;
-    bool inTag = false;
-    for (const char* p = text; *p; ++p) {
-        const unsigned char c = static_cast<unsigned char>(*p);
-        if (inTag) {
-            inTag = c != '>';
-            continue;
-        }
-        if (c == '<') {
-            inTag = true;
-            continue;
-        }
-        // A double-byte character stays whole.
-        const size_t width = c >= 0x81 && p[1] != 0 ? 2 : 1;
-        if (plain.size() + width > kMax) {
-            break;
-        }
-        plain.append(p, width);
-        p += width - 1;
-    }
-    return plain;
-}
-
 CRect CTableView::GetBubbleRect(int seat)
 {
     if (!IsValidSeat(seat)) {
@@ -1631,9 +1631,10 @@ void CTableView::ShowChatBubble(const ChatRecord& record)
     if (std::strstr(text, "<z=")) {
         return;
     }
-    std::string plain = StripChatMarkup(text);
+    // The chat pane's operation: the reset tags go, nothing else.
+    char plain[sizeof record.Text + 1] = {};
     const int seat = ChairToSeat(chair, GetMyChair());
-    if (plain.empty() || !IsValidSeat(seat)) {
+    if (!StripChatMarkup(text, plain, sizeof plain) || !IsValidSeat(seat)) {
         return;
     }
     m_bubbleChairs[seat] = chair;

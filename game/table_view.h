@@ -21,10 +21,6 @@
 struct GameResultInfo;
 struct ChatRecord;
 
-// The text of a chat line without its markup (tags in angle brackets), at
-// most 64 bytes, cut at a character boundary.
-std::string StripChatMarkup(const char* text);
-
 class CGameState;
 class CKobuApp;
 
@@ -54,6 +50,8 @@ public:
     // Hosted mode on and off (IDC_HOST_ON / IDC_HOST_OFF).
     void OnHostOn();
     void OnHostOff();
+    // Enter on the table moves the focus into the frame's chat input.
+    BOOL PreTranslateMessage(MSG* msg) override;
 
     // ---- the game's notifications (the game state already updated) ----
     void OnPlayerReady(int chair);
