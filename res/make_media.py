@@ -269,6 +269,29 @@ def table_pictures():
     return pictures
 
 
+# The table's and the game's sounds: (resource id, file, tones). Short, so
+# that a sound played to its end holds the table only a moment.
+GAME_SOUNDS = [
+    (2000, "deal.wav", [(1200, 18)]),
+    (2001, "play.wav", [(700, 45)]),
+    (2003, "deal_callable.wav", [(1000, 30), (1400, 35)]),
+    (2004, "call_shown.wav", [(660, 60), (990, 80)]),
+    (2005, "refused.wav", [(300, 90), (250, 90)]),
+    (2006, "trick_clear.wav", [(520, 30)]),
+    (2007, "fly.wav", [(1800, 20), (1400, 25)]),
+    (2008, "trump_decided.wav", [(523, 60), (659, 60), (784, 90)]),
+    (2009, "bottom.wav", [(440, 60), (330, 80)]),
+    (2010, "result.wav", [(523, 80), (659, 80), (784, 80), (1046, 130)]),
+    (2011, "trick_won.wav", [(880, 50), (1175, 70)]),
+    (2015, "play_red_five.wav", [(988, 50), (1319, 80)]),
+    (2018, "red_five_seen.wav", [(1319, 40)]),
+    (29000, "countdown0.wav", [(1760, 140)]),
+] + [(29000 + n, "countdown%d.wav" % n, [(900 + 60 * n, 35)]) for n in range(1, 7)] + [
+    (29012, "call_player.wav", [(1175, 60), (0, 40), (1175, 60), (0, 40), (1175, 60)]),
+    (29015, "notice.wav", [(784, 60), (1046, 90)]),
+]
+
+
 def main():
     out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(os.path.abspath(__file__)), "media")
     os.makedirs(out, exist_ok=True)
@@ -279,6 +302,8 @@ def main():
         "portrait.bmp": portrait_bmp(),
         "face.ico": ico_bytes([face_icon(16)]),
     }
+    for _, name, tones in GAME_SOUNDS:
+        files[name] = wav(tones)
     for name, canvas in table_pictures().items():
         files[name] = bmp_bytes(canvas)
     for name, data in files.items():

@@ -4,13 +4,19 @@
 // picture drawn with the framework's key-colour blit over the table (a
 // screenshot keeps them).
 #include "game_draw.h"
+#include "game_player_view.h"
+#include "hand_result_core.h"
 #include "kobu_res.h"
+#include "notify_records.h"
+#include "table_sounds.h"
+#include "table_timers_core.h"
 #include "yat_testcanvas.h"
 #include "yat_wincapture.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
 #include <set>
 #include <vector>
 
@@ -166,6 +172,32 @@ TEST(TablePictures, KeyColourBlitOverTheTableScreenshot)
     EXPECT_EQ(canvas.Count(kMagenta, RECT{0, 0, 640, 140}), 0);
     EXPECT_EQ(canvas.Count(kGreen, RECT{0, 0, 640, 140}), 0);
     EXPECT_TRUE(canvas.SavePng("res_table_pictures.png"));
+}
+
+// Every sound the client plays by id is a PCM WAVE resource of its own.
+TEST(ClientSounds, EverySoundPlayedIsAWaveResource)
+{
+    std::vector<UINT> ids = {
+        SOUND_DEAL,          SOUND_PLAY,   SOUND_DEAL_CALLABLE, SOUND_CALL_SHOWN,    SOUND_REFUSED,       SOUND_FLY,
+        SOUND_TRUMP_DECIDED, SOUND_BOTTOM, SOUND_TRICK_WON,     SOUND_PLAY_RED_FIVE, SOUND_RED_FIVE_SEEN, SOUND_CLICK,
+        TRICK_CLEAR_SOUND,   RESULT_SOUND, CALL_SOUND_ID,       LOOK_REQUEST_SOUND,  IDS_SOUND_MSGBOX};
+    for (int seconds = 0; seconds <= 6; ++seconds) {
+        ids.push_back(static_cast<UINT>(COUNTDOWN_SOUND_BASE + seconds));
+    }
+    std::set<const void*> seen;
+    for (UINT id : ids) {
+        SCOPED_TRACE(id);
+        DWORD size = 0;
+        const auto* bytes = static_cast<const unsigned char*>(FindSoundResource(id, &size));
+        ASSERT_NE(bytes, nullptr);
+        ASSERT_GT(size, 44u);
+        EXPECT_EQ(std::memcmp(bytes, "RIFF", 4), 0);
+        EXPECT_EQ(std::memcmp(bytes + 8, "WAVEfmt ", 8), 0);
+        EXPECT_EQ(bytes[20] | (bytes[21] << 8), 1);  // PCM
+        seen.insert(bytes);
+    }
+    // One resource for each id.
+    EXPECT_EQ(seen.size(), std::set<UINT>(ids.begin(), ids.end()).size());
 }
 
 }  // namespace
