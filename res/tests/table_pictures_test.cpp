@@ -4,7 +4,7 @@
 // picture drawn with the framework's key-colour blit over the table (a
 // screenshot keeps them).
 #include "game_draw.h"
-#include "game_player_view.h"
+#include "game_lookreq_dlg.h"
 #include "hand_result_core.h"
 #include "kobu_res.h"
 #include "notify_records.h"
@@ -180,7 +180,7 @@ TEST(ClientSounds, EverySoundPlayedIsAWaveResource)
     std::vector<UINT> ids = {
         SOUND_DEAL,          SOUND_PLAY,   SOUND_DEAL_CALLABLE, SOUND_CALL_SHOWN,    SOUND_REFUSED,       SOUND_FLY,
         SOUND_TRUMP_DECIDED, SOUND_BOTTOM, SOUND_TRICK_WON,     SOUND_PLAY_RED_FIVE, SOUND_RED_FIVE_SEEN, SOUND_CLICK,
-        TRICK_CLEAR_SOUND,   RESULT_SOUND, CALL_SOUND_ID,       LOOK_REQUEST_SOUND,  IDS_SOUND_MSGBOX};
+        TRICK_CLEAR_SOUND,   RESULT_SOUND, CALL_SOUND_ID,       IDS_SOUND_MSGBOX,    ANSWER_NOTICE_SOUND};
     for (int seconds = 0; seconds <= 6; ++seconds) {
         ids.push_back(static_cast<UINT>(COUNTDOWN_SOUND_BASE + seconds));
     }
