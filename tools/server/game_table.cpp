@@ -758,7 +758,9 @@ int64_t CGameServer::NextDeadline() const
         return NEVER;
     }
     if (IsAutomatic(current)) {
-        return m_turnStart + m_settings.nAutoDelayMs;
+        // A dropped player's chair may wait for him longer (tests).
+        const bool waits = m_seats[current].bOffline && m_settings.nOfflineDelayMs >= 0;
+        return m_turnStart + (waits ? m_settings.nOfflineDelayMs : m_settings.nAutoDelayMs);
     }
     const int seconds = (flags & TABLE_BURYING) ? m_settings.nBottomSeconds : m_settings.nMoveSeconds;
     return m_turnStart + static_cast<int64_t>(seconds) * 1000 + grace;
