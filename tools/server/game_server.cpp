@@ -589,6 +589,7 @@ int CGameServer::OnEnterGame(Connection& c, const CBody& b, Reply& r)
     seat.bOffline = false;
     if (m_running) {
         r.Body = Snapshot(chair, false);
+        LogSnapshotTrick(c, r.Body);
         if (back) {
             SendOfflineState(nullptr);
         }
@@ -671,6 +672,7 @@ int CGameServer::OnGetTableData(Connection& c, const CBody& b, Reply& r)
         return RC_FAILED;
     }
     r.Body = Snapshot(c.nChair, c.bLooker);
+    LogSnapshotTrick(c, r.Body);
     return RC_OK;
 }
 

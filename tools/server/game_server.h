@@ -107,6 +107,7 @@ private:
     bool IsOwnIdentity(const Connection& c, const kobu_proto::CBody& body) const;
     bool IsSeatedPlayer(const Connection& c) const;
     bool RefusedForTest(int type);
+    void LogSnapshotTrick(const Connection& c, const kobu_proto::CBody& snap) const;
 
     // framework requests
     int OnCheckVersion(Connection& c, const kobu_proto::CBody& b, Reply& r);

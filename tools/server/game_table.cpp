@@ -7,7 +7,9 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdio>
 #include <cstring>
+#include <string>
 
 namespace {
 // The engine's game-start record carries the bottom for every chair, and its
@@ -146,6 +148,30 @@ CBody CGameServer::Snapshot(int chair, bool noHand)
         HideBottom<TableSnapshotInfo>(snap);
     }
     return snap;
+}
+
+// With --log: the current trick of a snapshot the server hands out, as
+// "trick conn=N current=C P:c,c Q:c" (chair: its cards, in the trick's order).
+void CGameServer::LogSnapshotTrick(const Connection& c, const CBody& snap) const
+{
+    if (!m_settings.bLog || snap.Size() < static_cast<int>(sizeof(TableSnapshotInfo))) {
+        return;
+    }
+    TableSnapshotInfo s;
+    memcpy(&s, snap.Data(), sizeof s);
+    std::string line = "trick conn=" + std::to_string(c.nId) + " current=" + std::to_string(s.nCurrentChair);
+    for (int i = 0; i < s.nPlaysInTrick && i < 4; ++i) {
+        line += " " + std::to_string(s.PlayChair[i]) + ":";
+        const char* sep = "";
+        for (int card : s.PlayCards[i]) {
+            if (IsValidCardCode(card)) {
+                line += sep + std::to_string(card);
+                sep = ",";
+            }
+        }
+    }
+    printf("%s\n", line.c_str());
+    fflush(stdout);
 }
 
 bool CGameServer::InPhase(DWORD bit) const
