@@ -28,14 +28,18 @@ int BankerUnits(int p)
 // same value for everybody.
 TEST_F(ServerFixture, AResultScoresEachChairByItsSidesUnits)
 {
-    for (uint32_t seed : {7u, 11u, 23u}) {
-        SCOPED_TRACE(seed);
+    const struct {
+        uint32_t Seed;
+        int Chair;
+    } cases[] = {{7, 0}, {11, 0}, {23, 1}, {5, 2}};
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.Seed);
         CServerSettings s = TestSettings();
-        s.nSeed = seed;
+        s.nSeed = k.Seed;
         StartServer(s);
-        std::unique_ptr<CTestClient> me = Seat(501, 1);
+        std::unique_ptr<CTestClient> me = Seat(501, k.Chair);
         ASSERT_TRUE(me->Ready());
-        CHandDriver driver({{1, me.get()}});
+        CHandDriver driver({{k.Chair, me.get()}});
         GameResultInfo result;
         ASSERT_TRUE(driver.PlayHand(&result));
         const int banker = result.nBanker;
