@@ -148,8 +148,8 @@ public:
         if (::IsWindow(game)) {
             ::GetWindowThreadProcessId(game, &owner);
         }
-        if (owner != 0 && owner != m_clientProcessId && !TakeRestart(owner, line)) {
-            return 0;
+        if (owner != 0 && owner != m_clientProcessId) {
+            TakeRestart(owner, line);  // a restarted client becomes the client
         }
         if (owner == 0 || owner != m_clientProcessId) {
             m_log.Write(line + ": dropped: not a window of the client");
