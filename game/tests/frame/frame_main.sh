@@ -48,6 +48,7 @@ small=0
 table=$((width * 13 / 18 + small * 60))
 out run | grep -q "^started 1 screen ${size} small ${small}" ; check $? "the client started on a ${size} screen (small ${small})"
 out run | grep -q "^entered" ; check $? "the client entered the game"
+out run | grep -q "^popup sound 1" ; check $? "the client carries the pop-up sound of the quit dialog"
 out run | grep -q "^bar id 141 height [1-9][0-9]* skin button 1" ; check $? "the dialog bar 141 is there with the skin button"
 out run | grep -q "^row 0 COperateView2 50" ; check $? "row 0: the operation panel, 50 high"
 out run | grep -q "^row 1 CTableView2 150" ; check $? "row 1: the score board, 150 high"
@@ -80,11 +81,18 @@ out run | grep -q "^settings cancel silence 1 reject 1" ; check $? "Cancel chang
 grep -q 'in .*id=201160 ' "$log" ; check $? "the start button sent the ready request"
 out run | grep -q "^trump decided" ; check $? "the trump was decided"
 out run | grep -q "^enter focus in chat input 1" ; check $? "Enter on the table moves the focus into the chat input"
+if [ "$small" = 0 ]; then
+  out run | grep -q "^bubble chair 1 '你好啊<c=255>'" ; check $? "a table chat line shows in a bubble without its reset tags"
+else
+  out run | grep -q "^bubble chair 1 ''" ; check $? "no bubbles on a small screen"
+fi
+out run | grep -q "^bubble chair 2 ''" && out run | grep -q "^bubble chair 3 ''" ; check $? "no bubble for a face, an empty text, another sender or a short body"
 chat() { out run | grep -c "^chat| .*$1"; }
 [ "$(chat '【第1局】基础分')" = 1 ] ; check $? "chat: the hand's number and base score"
 [ "$(chat '已经开始')" = 1 ] ; check $? "chat: the own ready"
 [ "$(chat '叫主：')" = 1 ] ; check $? "chat: the trump caller and the banker"
 [ "$(chat '游戏已进入系统托管状态')" = 1 ] && [ "$(chat '系统托管终止')" = 1 ] ; check $? "chat: hosting on and off"
+[ "$(chat '你好<>啊')" = 1 ] || [ "$(chat '你好啊')" = 1 ] ; check $? "chat: the table chat line"
 [ "$(chat '玩家2请求退出')" = 1 ] ; check $? "chat: another player's quit request"
 [ "$(chat '玩家1请求退出')" = 2 ] ; check $? "chat: the own two quit requests"
 [ "$(chat '玩家3答应玩家1的退出请求')" = 1 ] && [ "$(chat '玩家4拒绝玩家1的退出请求')" = 1 ] ; check $? "chat: the quit answers (a short one dropped)"
@@ -110,5 +118,9 @@ else
   grep -q 'in .*id=201120 ' "$log" ; check $? "leaving sent the leave request"
 fi
 out run | grep -q "^exit" ; check $? "the client ended"
+
+# This run's Wine session (its own prefix) ends with it.
+"$yat_wineserver" -k >/dev/null 2>&1
+"$yat_wineserver" -w >/dev/null 2>&1
 
 [ "$failures" = 0 ] && echo "frame_main: passed" || echo "frame_main: $failures FAILED"
