@@ -168,6 +168,14 @@ void CGameStateCore::MarkBottomBuried()
 void CGameStateCore::MarkIdle()
 {
     m_snapshot.dwTableFlags = 0;
+    EndPlayFence();
+}
+
+void CGameStateCore::ExpectNextPlay()
+{
+    const int plays = m_snapshot.nPlaysInTrick;
+    m_fenceChair = IsValidChair(m_snapshot.nCurrentChair) && plays >= 0 && plays <= 3 ? m_snapshot.nCurrentChair : -1;
+    m_fencePlays = plays + 1;
 }
 
 const char* CGameStateCore::LevelName(int level)
@@ -180,6 +188,7 @@ const char* CGameStateCore::LevelName(int level)
 
 void CGameStateCore::ApplyGameStart(const GameStartInfo* start)
 {
+    EndPlayFence();
     TableSnapshotInfo& s = m_snapshot;
     s.nGameNumber = start->nGameNumber;
     s.nTargetLevel = start->nTargetLevel;
@@ -222,6 +231,12 @@ BOOL CGameStateCore::StoreSeatCards(const CardsPlayedInfo* info)
     const int slot = (info->PlaysInTrick >= 0 && info->PlaysInTrick <= 4) ? PlaySlot(info->PlaysInTrick) : -1;
     if (slot < 0 || !IsValidChair(info->Chair) || info->Count < 0 || info->Count > HAND_LIST_LEN) {
         return FALSE;
+    }
+    if (IsPlayFenced()) {
+        if (info->Chair != m_fenceChair || info->PlaysInTrick != m_fencePlays) {
+            return FALSE;
+        }
+        EndPlayFence();
     }
     m_snapshot.nPlaysInTrick = info->PlaysInTrick;
     int32_t* cards = m_snapshot.PlayCards[slot];

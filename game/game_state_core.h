@@ -142,8 +142,16 @@ public:
     // ---- copies from notifications ----
     void ApplyGameStart(const GameStartInfo* start);
     // FALSE (nothing stored) for a chair outside 0..3, a count outside 0..45
-    // or a play number outside 0..4.
+    // or a play number outside 0..4, and for a play older than a re-fetched
+    // table (below).
     BOOL StoreSeatCards(const CardsPlayedInfo* info);
+    // After the table was fetched again, plays told before the fetch may
+    // still wait in the queue: until the play the fetched table waits for
+    // (its current chair at the next place of the trick) comes, or my own
+    // play is accepted, every other play notice is out of date.
+    void ExpectNextPlay();
+    void EndPlayFence() { m_fenceChair = -1; }
+    bool IsPlayFenced() const { return m_fenceChair >= 0; }
     // The slot of a play in the trick, (plays + 3) mod 4 with the dividend's
     // sign: -1 when that gives no slot 0..3.
     static int PlaySlot(int playsInTrick);
@@ -161,6 +169,8 @@ public:
 
 private:
     TableSnapshotInfo m_snapshot;
+    int m_fenceChair = -1;  // the chair whose play ends the fence; -1: none
+    int m_fencePlays = 0;   // and that play's place in the trick (1..4)
     int m_timeoutCount = 0;
     int m_quitRequests[4] = {};
 };

@@ -159,6 +159,7 @@ PlayFollowUp DecidePlayReply(const PlayReply& reply, CPlayCorrections& correctio
 {
     switch (reply.Kind) {
     case PlayReplyKind::Accepted:
+        corrections.Reset();  // the turn's play stands: my next lead counts from 0
         return PlayFollowUp::Done;
     case PlayReplyKind::Corrected:
         return corrections.Note() ? PlayFollowUp::SendCorrected : PlayFollowUp::Refetch;

@@ -111,5 +111,5 @@ enum class PlayFollowUp {
     Refetch,        // fetch the table again
 };
 // Corrections are counted in the turn's CPlayCorrections: the fourth one
-// in a turn fetches the table instead.
+// in a turn fetches the table instead; an accepted play ends the count.
 PlayFollowUp DecidePlayReply(const PlayReply& reply, CPlayCorrections& corrections);

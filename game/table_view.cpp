@@ -40,6 +40,13 @@ constexpr int kParked = -100;
 // The key colour of the small call-card faces.
 constexpr COLORREF CALL_FACE_KEY = 0xffff00;
 
+// A play notice queued while the table was fetched again: the fetched table
+// holds it already.
+bool ToldBeforeRefetch(const CGameState* state)
+{
+    return state && state->IsPlayFenced();
+}
+
 // A play's Count cards (at most 45) into a 45-entry list, the rest -1.
 int CopyPlayedCards(const CardsPlayedInfo& info, int* cards)
 {
@@ -853,6 +860,9 @@ void CTableView::EndTrickOnTable(int winnerSeat)
 
 void CTableView::OnCardsPlayed(const CardsPlayedInfo& info)
 {
+    if (ToldBeforeRefetch(GetState())) {
+        return;
+    }
     KillTableTimer(IDT_AUTO_PLAY);
     if (m_pointReview || m_lastTrickReview) {
         m_pointReview = m_lastTrickReview = FALSE;
@@ -925,6 +935,9 @@ void CTableView::OnCardsPlayed(const CardsPlayedInfo& info)
 
 void CTableView::OnShowCards(const CardsPlayedInfo& info)
 {
+    if (ToldBeforeRefetch(GetState())) {
+        return;
+    }
     const int seat = ChairToSeat(info.Chair, GetMyChair());
     if (!IsValidSeat(seat)) {
         return;
@@ -941,6 +954,9 @@ void CTableView::OnShowCards(const CardsPlayedInfo& info)
 
 void CTableView::OnTrickWon(const TrickWonInfo& info)
 {
+    if (ToldBeforeRefetch(GetState())) {
+        return;
+    }
     for (int chair = 0; chair < 4; ++chair) {
         m_seatBoard.SetPoints(chair, info.Points[chair]);
         const int seat = ChairToSeat(chair, GetMyChair());
@@ -1132,6 +1148,7 @@ void CTableView::PlaySelectedCards()
         }
         switch (DecidePlayReply(reply, m_corrections)) {
         case PlayFollowUp::Done:
+            state->EndPlayFence();
             ShowOwnPlay(n, selected, reply.NextChair, reply.TrickComplete);
             RedrawBubbles();
             if (m_seatBoard.GetClockSeat() == OWN_SEAT && !IsLookerOn()) {
@@ -1551,6 +1568,9 @@ BOOL CTableView::ResyncTable()
         m_seatBoard.LoadFromGameState();
         m_cardBoard.RestoreFromSnapshot();
         m_corrections.Reset();
+        if (CGameState* state = GetState()) {
+            state->ExpectNextPlay();  // what was told before the fetch is in the table already
+        }
         // The restore shows the hosting button as if not hosted: keep the
         // buttons with the mode, and a hosted player's turn goes on.
         if (m_hosted) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "game_records.h"
+#include "seat_map.h"
 #include "table_fixture.h"
 
 namespace {
@@ -185,6 +186,64 @@ TEST(GameState, StoreSeatCardsRefusesBadValues)
     ASSERT_TRUE(state.StoreSeatCards(&info));
     EXPECT_EQ(state.GetSnapshot().PlayCards[0][0], -1);
     EXPECT_EQ(state.GetSnapshot().PlayCards[0][1], 161);
+}
+
+// After the table was fetched again, the plays that were told before the
+// fetch (and are in the fetched table already) are not stored again; the
+// play the table waits for ends that, and so does my own accepted play.
+TEST(GameState, PlaysToldBeforeARefetchAreNotStoredAgain)
+{
+    CTableFixture table;
+    ASSERT_TRUE(table.Start());
+    ASSERT_TRUE(table.PassAll());
+    ASSERT_TRUE(table.Bury());
+    ASSERT_TRUE(table.PlayOne());
+    ASSERT_TRUE(table.PlayOne());
+    const TableSnapshotInfo snap = table.Snapshot(0);
+    ASSERT_EQ(snap.nPlaysInTrick, 2);
+    const int waiting = snap.nCurrentChair;
+    ASSERT_TRUE(IsValidChair(waiting));
+    for (bool ownPlay : {false, true}) {
+        CGameStateCore state;
+        ASSERT_TRUE(state.LoadSnapshot(reinterpret_cast<const uint8_t*>(&snap), sizeof snap));
+        EXPECT_FALSE(state.IsPlayFenced());
+        state.ExpectNextPlay();
+        EXPECT_TRUE(state.IsPlayFenced());
+        // The trick's first two plays again, and a play at the wrong place.
+        const struct {
+            int chair;
+            int plays;
+        } stale[] = {{snap.PlayChair[0], 1}, {snap.PlayChair[1], 2}, {waiting, 2}, {(waiting + 1) % 4, 3}};
+        for (const auto& c : stale) {
+            CardsPlayedInfo info = {};
+            info.Chair = c.chair;
+            info.PlaysInTrick = c.plays;
+            info.Count = 1;
+            info.Cards[0] = 7;
+            EXPECT_FALSE(state.StoreSeatCards(&info)) << c.chair << " " << c.plays;
+            EXPECT_TRUE(state.IsPlayFenced());
+        }
+        EXPECT_EQ(std::memcmp(&state.GetSnapshot(), &snap, sizeof snap), 0);
+        CardsPlayedInfo next = {};
+        next.Chair = waiting;
+        next.PlaysInTrick = 3;
+        next.Count = 1;
+        next.Cards[0] = 9;
+        if (ownPlay) {
+            state.EndPlayFence();
+            next.Chair = (waiting + 3) % 4;
+            next.PlaysInTrick = 4;
+        }
+        ASSERT_TRUE(state.StoreSeatCards(&next));
+        EXPECT_FALSE(state.IsPlayFenced());
+        EXPECT_EQ(state.GetSnapshot().PlayChair[CGameStateCore::PlaySlot(next.PlaysInTrick)], next.Chair);
+    }
+    // A new hand or its end lift it too.
+    CGameStateCore state;
+    ASSERT_TRUE(state.LoadSnapshot(reinterpret_cast<const uint8_t*>(&snap), sizeof snap));
+    state.ExpectNextPlay();
+    state.MarkIdle();
+    EXPECT_FALSE(state.IsPlayFenced());
 }
 
 TEST(GameState, NumberGlyphPlans)

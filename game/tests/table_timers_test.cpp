@@ -236,4 +236,26 @@ TEST(TableTimers, ThreeCorrectionsThenTheTableIsFetched)
     EXPECT_EQ(DecidePlayReply(failed, corrections), PlayFollowUp::Refetch);
 }
 
+PlayReply ReplyOf(PlayReplyKind kind)
+{
+    PlayReply reply = {};
+    reply.Kind = kind;
+    return reply;
+}
+
+// A turn ends with its accepted play, also when my play wins the trick and
+// the next turn is mine at once (no other play resets the count between):
+// each of my leads may be corrected three times.
+TEST(TableTimers, AnAcceptedPlayEndsTheTurnsCorrections)
+{
+    CPlayCorrections corrections;
+    for (int turn = 0; turn < 3; ++turn) {
+        for (int i = 0; i < PLAY_CORRECTIONS_MAX; ++i) {
+            EXPECT_EQ(DecidePlayReply(ReplyOf(PlayReplyKind::Corrected), corrections), PlayFollowUp::SendCorrected)
+                << turn << " " << i;
+        }
+        EXPECT_EQ(DecidePlayReply(ReplyOf(PlayReplyKind::Accepted), corrections), PlayFollowUp::Done);
+    }
+}
+
 }  // namespace

@@ -22,6 +22,7 @@ constexpr const char* kControlMessageName = "KobuHallControl";
 constexpr UINT_PTR kThenTimer = 1;
 constexpr UINT_PTR kStartTimer = 2;  // the start data, once the client's send has returned
 constexpr UINT kSendTimeoutMs = 5000;
+constexpr ULONGLONG kRestartWaitMs = 60000;  // a restarting client names its new window within this
 
 enum HallExitCode {
     HALL_EXIT_REPORTED = 0,   // the client ended after its exit report, or the hall was told to end
@@ -50,6 +51,59 @@ int32_t HandleValue(HWND wnd)
     return static_cast<int32_t>(reinterpret_cast<intptr_t>(wnd));
 }
 
+// Another process's command line, read from its process parameters (the
+// documented PEB fields: ProcessParameters, then CommandLine), as ANSI.
+std::string ReadProcessCommandLine(HANDLE process)
+{
+    struct BasicInformation {
+        LONG ExitStatus;
+        PVOID PebBaseAddress;
+        ULONG_PTR AffinityMask;
+        LONG BasePriority;
+        ULONG_PTR UniqueProcessId;
+        ULONG_PTR InheritedFromUniqueProcessId;
+    };
+    struct CountedText {
+        USHORT Length;
+        USHORT MaximumLength;
+        PVOID Buffer;
+    };
+    using QueryFn = LONG(WINAPI*)(HANDLE, int, PVOID, ULONG, PULONG);
+    HMODULE ntdll = ::GetModuleHandleA("ntdll.dll");
+    QueryFn query =
+        ntdll ? reinterpret_cast<QueryFn>(reinterpret_cast<void*>(::GetProcAddress(ntdll, "NtQueryInformationProcess")))
+              : nullptr;
+    BasicInformation info = {};
+    if (!query || query(process, 0, &info, sizeof info, nullptr) != 0 || !info.PebBaseAddress) {
+        return std::string();
+    }
+    // PEB: 4 bytes of flags (padded to a pointer), three pointers, then
+    // ProcessParameters; there: 16 bytes, ten pointers, ImagePathName, CommandLine.
+    const size_t parametersAt = sizeof(PVOID) + 3 * sizeof(PVOID);
+    const size_t commandLineAt = 16 + 10 * sizeof(PVOID) + sizeof(CountedText);
+    PVOID parameters = nullptr;
+    CountedText text = {};
+    SIZE_T got = 0;
+    if (!::ReadProcessMemory(process, static_cast<const char*>(info.PebBaseAddress) + parametersAt, &parameters,
+                             sizeof parameters, &got) ||
+        !parameters ||
+        !::ReadProcessMemory(process, static_cast<const char*>(parameters) + commandLineAt, &text, sizeof text, &got) ||
+        !text.Buffer || text.Length == 0) {
+        return std::string();
+    }
+    std::vector<wchar_t> wide(text.Length / sizeof(wchar_t) + 1, L'\0');
+    if (!::ReadProcessMemory(process, text.Buffer, wide.data(), text.Length, &got)) {
+        return std::string();
+    }
+    const int n = ::WideCharToMultiByte(CP_ACP, 0, wide.data(), -1, nullptr, 0, nullptr, nullptr);
+    std::string line(n > 0 ? static_cast<size_t>(n) : 0, '\0');
+    if (n > 0) {
+        ::WideCharToMultiByte(CP_ACP, 0, wide.data(), -1, &line[0], n, nullptr, nullptr);
+        line.resize(static_cast<size_t>(n - 1));
+    }
+    return line;
+}
+
 class CHallWnd : public CWnd {
 public:
     CHallWnd(const HallOptions& options, const CHallTable& table, const uint8_t key[16], CHallLog& log)
@@ -60,6 +114,17 @@ public:
     }
 
     void SetClient(DWORD processId) { m_clientProcessId = processId; }
+    int RestartsLeft() const { return m_restartsLeft; }
+    // The restarted client's process, once it named its game window (null before).
+    HANDLE TakeRestartedProcess()
+    {
+        HANDLE process = m_restarted;
+        m_restarted = nullptr;
+        if (process) {
+            m_haveReport = false;
+        }
+        return process;
+    }
     bool HaveReport() const { return m_haveReport; }
     unsigned ReportKind() const { return m_reportKind; }
     const HallExitReport& Report() const { return m_report; }
@@ -82,6 +147,9 @@ public:
         DWORD owner = 0;
         if (::IsWindow(game)) {
             ::GetWindowThreadProcessId(game, &owner);
+        }
+        if (owner != 0 && owner != m_clientProcessId) {
+            TakeRestart(owner, line);  // a restarted client becomes the client
         }
         if (owner == 0 || owner != m_clientProcessId) {
             m_log.Write(line + ": dropped: not a window of the client");
@@ -167,6 +235,33 @@ public:
     DECLARE_MESSAGE_MAP()
 
 private:
+    // --restarts: a new process whose command line is the client's restart
+    // line becomes the client.
+    bool TakeRestart(DWORD owner, const std::string& line)
+    {
+        if (m_restartsLeft <= 0 || m_restarted) {
+            return false;
+        }
+        HANDLE process = ::OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ | SYNCHRONIZE, FALSE, owner);
+        if (!process) {
+            m_log.Write(Printf("%s: process %lu cannot be opened: error %lu", line.c_str(), owner, ::GetLastError()));
+            return false;
+        }
+        const std::string commandLine = ReadProcessCommandLine(process);
+        std::string why;
+        if (!IsClientRestartLine(commandLine.c_str(), m_options.HandOver, why)) {
+            m_log.Write(Printf("%s: process %lu is no restart (%s): %s", line.c_str(), owner, why.c_str(),
+                               commandLine.c_str()));
+            ::CloseHandle(process);
+            return false;
+        }
+        m_log.Write(Printf("client restarted, process %lu: %s", owner, commandLine.c_str()));
+        --m_restartsLeft;
+        m_restarted = process;
+        m_clientProcessId = owner;
+        return true;
+    }
+
     void DoAction(const HallAction& action)
     {
         switch (action.Kind) {
@@ -239,6 +334,8 @@ private:
     bool m_haveReport = false;
     unsigned m_reportKind = 0;
     HallExitReport m_report{};
+    int m_restartsLeft = m_options.Restarts;
+    HANDLE m_restarted = nullptr;
 };
 
 BEGIN_MESSAGE_MAP(CHallWnd, CWnd)
@@ -307,13 +404,14 @@ void Usage(const std::string& error)
             "                 [--proxy-need N] [--proxy-type N] [--proxy-host H] [--proxy-port N]\n"
             "                 [--proxy-user U] [--proxy-pwd P]\n"
             "                 [--then start|join:ID|left:ID|show:ID|quit]... [--then-delay-ms N]\n"
-            "                 [--timeout-seconds N]\n",
+            "                 [--timeout-seconds N] [--restarts N]\n",
             error.c_str());
 }
 
 // Runs the messages until the client ends, the window goes or the time is up.
 int RunUntilDone(CHallWnd& hall, HANDLE process, CHallLog& log, int timeoutSeconds)
 {
+    ULONGLONG restartDeadline = 0;
     const ULONGLONG deadline = timeoutSeconds > 0 ? ::GetTickCount64() + timeoutSeconds * 1000ull : 0;
     for (;;) {
         MSG msg;
@@ -335,7 +433,18 @@ int RunUntilDone(CHallWnd& hall, HANDLE process, CHallLog& log, int timeoutSecon
             }
             wait = static_cast<DWORD>(deadline - now);
         }
-        DWORD r = ::MsgWaitForMultipleObjects(1, &process, FALSE, wait, QS_ALLINPUT);
+        if (!process && wait > 200) {
+            wait = 200;
+        }
+        DWORD r = ::MsgWaitForMultipleObjects(process ? 1 : 0, &process, FALSE, wait, QS_ALLINPUT);
+        if (!process) {
+            // Waiting for the client's restart.
+            if ((process = hall.TakeRestartedProcess()) == nullptr && ::GetTickCount64() >= restartDeadline) {
+                log.Write("the client did not come back");
+                return HALL_EXIT_NO_REPORT;
+            }
+            continue;
+        }
         if (r == WAIT_OBJECT_0) {
             // Messages the client sent before it ended were handled in its
             // sends; posted ones are still queued.
@@ -347,7 +456,16 @@ int RunUntilDone(CHallWnd& hall, HANDLE process, CHallLog& log, int timeoutSecon
             DWORD code = 0;
             ::GetExitCodeProcess(process, &code);
             log.Write(DescribeClientEnd(code, hall.HaveReport(), hall.ReportKind(), hall.Report()));
-            return hall.HaveReport() ? HALL_EXIT_REPORTED : HALL_EXIT_NO_REPORT;
+            if (hall.HaveReport() || hall.RestartsLeft() <= 0) {
+                return hall.HaveReport() ? HALL_EXIT_REPORTED : HALL_EXIT_NO_REPORT;
+            }
+            // Without a report the client may be starting a copy of itself.
+            ::CloseHandle(process);
+            process = hall.TakeRestartedProcess();
+            if (!process) {
+                log.Write("waiting for the client's restart");
+                restartDeadline = ::GetTickCount64() + kRestartWaitMs;
+            }
         }
         if (r == WAIT_FAILED) {
             log.Write(Printf("waiting for the client failed: error %lu", ::GetLastError()));
@@ -430,7 +548,6 @@ int main(int argc, char** argv)
     log.Write(Printf("client %s started, process %lu: %s", client.c_str(), pi.dwProcessId, line.GetString()));
 
     int rc = RunUntilDone(hall, pi.hProcess, log, options.TimeoutSeconds);
-    ::CloseHandle(pi.hProcess);
     if (::IsWindow(hall.GetSafeHwnd())) {
         hall.DestroyWindow();
     }

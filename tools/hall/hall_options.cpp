@@ -140,6 +140,8 @@ bool ParseHallOptions(int argc, const char* const* argv, HallOptions& o, std::st
             intTarget = &parsed.ThenDelayMs;
         } else if (name == "--timeout-seconds") {
             intTarget = &parsed.TimeoutSeconds;
+        } else if (name == "--restarts") {
+            intTarget = &parsed.Restarts;
         } else {
             error = "unknown option " + name;
             return false;
@@ -149,8 +151,8 @@ bool ParseHallOptions(int argc, const char* const* argv, HallOptions& o, std::st
             return false;
         }
     }
-    if (parsed.ThenDelayMs < 0 || parsed.TimeoutSeconds < 0) {
-        error = "negative time";
+    if (parsed.ThenDelayMs < 0 || parsed.TimeoutSeconds < 0 || parsed.Restarts < 0) {
+        error = "negative time or count";
         return false;
     }
     parsed.UserGiven = userGiven;
@@ -165,4 +167,38 @@ CString FormatHallStartLine(const HallHandOver& h)
                 static_cast<int>(h.HallWindow), h.HallValue, h.UserId, h.TableId, h.Chair, h.LookerOn, 0,
                 FieldText(h.WindowTitle).GetString(), h.ServerPort);
     return line;
+}
+
+bool IsClientRestartLine(const char* commandLine, const HallHandOver& h, std::string& why)
+{
+    HallHandOver r;
+    const int fields = commandLine ? ParseHallHandOver(commandLine, h.ServerPort, r) : 0;
+    if (fields < HANDOVER_SERVER_PORT + 1) {
+        why = "not a whole hand-over line";
+        return false;
+    }
+    // Field 9 is not kept by the parser: read it from the line.
+    std::string line = commandLine;
+    if (line.size() >= 2 && line.front() == '"' && line.back() == '"') {
+        line = line.substr(1, line.size() - 2);
+    }
+    size_t at = 0;
+    for (int i = 0; i < HANDOVER_RESTARTED && at != std::string::npos; ++i) {
+        at = line.find('|', at);
+        at = at == std::string::npos ? at : at + 1;
+    }
+    const std::string restarted = at == std::string::npos ? std::string() : line.substr(at, line.find('|', at) - at);
+    if (restarted != "1" || r.LookerOn != 0) {
+        why = "field 9 is not 1 or field 8 not 0";
+        return false;
+    }
+    const bool same = r.GameId == h.GameId && strcmp(r.ServerHost, h.ServerHost) == 0 && r.RoomId == h.RoomId &&
+                      r.HallWindow == h.HallWindow && r.HallValue == h.HallValue && r.UserId == h.UserId &&
+                      r.TableId == h.TableId && r.Chair == h.Chair && r.ServerPort == h.ServerPort &&
+                      strcmp(r.WindowTitle, h.WindowTitle) == 0;
+    if (!same) {
+        why = "another table, user or hall";
+        return false;
+    }
+    return true;
 }

@@ -35,6 +35,7 @@ struct HallOptions {
     std::vector<HallAction> Then;  // after the start data, in order
     int ThenDelayMs = 200;
     int TimeoutSeconds = 0;  // 0: no limit
+    int Restarts = 0;        // client restarts taken (--restarts): a new copy that names its game window
 };
 
 // "--name value" pairs. FALSE with a message for an unknown option, a
@@ -48,3 +49,8 @@ bool ParseHallAction(const char* text, HallAction& action);
 // The hand-over line the hall starts the client with: the client's restart
 // line's form, but the looker-on flag as given and field 9 = 0.
 CString FormatHallStartLine(const HallHandOver& handOver);
+
+// Whether a process's command line is the client's restart of the hand-over
+// the hall gave: the same fields, a player (field 8 is 0) and field 9 = 1.
+// FALSE with the reason otherwise.
+bool IsClientRestartLine(const char* commandLine, const HallHandOver& started, std::string& why);

@@ -456,6 +456,8 @@ void CGameServer::Dispatch(Connection& c, const WireMessage& m)
     } else if (static_cast<int>(m.Body.size()) < handler->nMinLength ||
                (handler->bNeedsEntry && (!c.bEntered || c.bLeft))) {
         reply.nCode = RC_FAILED;
+    } else if (RefusedForTest(m.nType)) {
+        reply.nCode = RC_FAILED;
     } else {
         handled = true;
     }
@@ -481,6 +483,27 @@ void CGameServer::Dispatch(Connection& c, const WireMessage& m)
     for (auto& d : deferred) {
         Send(*live, FRAME_MESSAGE, 0, d.first, d.second);
     }
+}
+
+// --refuse: the nth request of an id in a given hand fails unhandled.
+bool CGameServer::RefusedForTest(int type)
+{
+    const std::vector<CServerSettings::Refusal>& rules = m_settings.Refusals;
+    m_refusalCounts.resize(rules.size(), 0);
+    bool refused = false;
+    for (size_t i = 0; i < rules.size(); ++i) {
+        if (rules[i].nType != type || !m_running || m_table->nGameNumber != rules[i].nHand) {
+            continue;
+        }
+        if (++m_refusalCounts[i] == rules[i].nNth) {
+            refused = true;
+        }
+    }
+    if (refused && m_settings.bLog) {
+        printf("refused for the test: id=%d hand %d\n", type, m_table->nGameNumber);
+        fflush(stdout);
+    }
+    return refused;
 }
 
 bool CGameServer::IsOwnIdentity(const Connection& c, const CBody& b) const
@@ -566,6 +589,7 @@ int CGameServer::OnEnterGame(Connection& c, const CBody& b, Reply& r)
     seat.bOffline = false;
     if (m_running) {
         r.Body = Snapshot(chair, false);
+        LogSnapshotTrick(c, r.Body);
         if (back) {
             SendOfflineState(nullptr);
         }
@@ -648,6 +672,7 @@ int CGameServer::OnGetTableData(Connection& c, const CBody& b, Reply& r)
         return RC_FAILED;
     }
     r.Body = Snapshot(c.nChair, c.bLooker);
+    LogSnapshotTrick(c, r.Body);
     return RC_OK;
 }
 

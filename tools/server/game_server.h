@@ -106,6 +106,8 @@ private:
     void LogLine(const char* dir, const Connection& c, int kind, int32_t msgId, int type, int length);
     bool IsOwnIdentity(const Connection& c, const kobu_proto::CBody& body) const;
     bool IsSeatedPlayer(const Connection& c) const;
+    bool RefusedForTest(int type);
+    void LogSnapshotTrick(const Connection& c, const kobu_proto::CBody& snap) const;
 
     // framework requests
     int OnCheckVersion(Connection& c, const kobu_proto::CBody& b, Reply& r);
@@ -180,4 +182,6 @@ private:
     // Notifications to the requester wait until its reply is out.
     int m_deferConn = 0;
     std::vector<std::pair<int, kobu_proto::CBody>> m_deferred;
+
+    std::vector<int> m_refusalCounts;  // per --refuse rule: its requests seen in its hand
 };

@@ -7,7 +7,9 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdio>
 #include <cstring>
+#include <string>
 
 namespace {
 // The engine's game-start record carries the bottom for every chair, and its
@@ -146,6 +148,30 @@ CBody CGameServer::Snapshot(int chair, bool noHand)
         HideBottom<TableSnapshotInfo>(snap);
     }
     return snap;
+}
+
+// With --log: the current trick of a snapshot the server hands out, as
+// "trick conn=N current=C P:c,c Q:c" (chair: its cards, in the trick's order).
+void CGameServer::LogSnapshotTrick(const Connection& c, const CBody& snap) const
+{
+    if (!m_settings.bLog || snap.Size() < static_cast<int>(sizeof(TableSnapshotInfo))) {
+        return;
+    }
+    TableSnapshotInfo s;
+    memcpy(&s, snap.Data(), sizeof s);
+    std::string line = "trick conn=" + std::to_string(c.nId) + " current=" + std::to_string(s.nCurrentChair);
+    for (int i = 0; i < s.nPlaysInTrick && i < 4; ++i) {
+        line += " " + std::to_string(s.PlayChair[i]) + ":";
+        const char* sep = "";
+        for (int card : s.PlayCards[i]) {
+            if (IsValidCardCode(card)) {
+                line += sep + std::to_string(card);
+                sep = ",";
+            }
+        }
+    }
+    printf("%s\n", line.c_str());
+    fflush(stdout);
 }
 
 bool CGameServer::InPhase(DWORD bit) const
@@ -758,7 +784,9 @@ int64_t CGameServer::NextDeadline() const
         return NEVER;
     }
     if (IsAutomatic(current)) {
-        return m_turnStart + m_settings.nAutoDelayMs;
+        // A dropped player's chair may wait for him longer (tests).
+        const bool waits = m_seats[current].bOffline && m_settings.nOfflineDelayMs >= 0;
+        return m_turnStart + (waits ? m_settings.nOfflineDelayMs : m_settings.nAutoDelayMs);
     }
     const int seconds = (flags & TABLE_BURYING) ? m_settings.nBottomSeconds : m_settings.nMoveSeconds;
     return m_turnStart + static_cast<int64_t>(seconds) * 1000 + grace;

@@ -10,6 +10,34 @@
 
 namespace {
 
+// The table tests' options; 1 taken, 0 bad value, -1 unknown name.
+int ApplyTableTestOption(const char* name, const char* value, CServerSettings& s, std::string& error)
+{
+    if (strcmp(name, "offline-delay-ms") == 0) {
+        if (!ParseBoundedInt(value, -1, 3600000, s.nOfflineDelayMs)) {
+            error = "bad value for --offline-delay-ms";
+            return 0;
+        }
+        return 1;
+    }
+    if (strcmp(name, "refuse") != 0) {
+        return -1;
+    }
+    // ID:HAND:NTH
+    CServerSettings::Refusal r;
+    const std::string text = value ? value : "";
+    const size_t a = text.find(':');
+    const size_t b = a == std::string::npos ? a : text.find(':', a + 1);
+    if (b == std::string::npos || !ParseBoundedInt(text.substr(0, a).c_str(), 1, INT_MAX, r.nType) ||
+        !ParseBoundedInt(text.substr(a + 1, b - a - 1).c_str(), 1, INT_MAX, r.nHand) ||
+        !ParseBoundedInt(text.substr(b + 1).c_str(), 1, INT_MAX, r.nNth)) {
+        error = "--refuse needs ID:HAND:NTH (numbers from 1)";
+        return 0;
+    }
+    s.Refusals.push_back(r);
+    return 1;
+}
+
 // One option by name; 1 taken, 0 bad value, -1 unknown name.
 int ApplyOption(const char* name, const char* value, CServerSettings& s, std::string& error)
 {
@@ -73,7 +101,7 @@ int ApplyOption(const char* name, const char* value, CServerSettings& s, std::st
         flag = on != 0;
         return 1;
     }
-    return -1;
+    return ApplyTableTestOption(name, value, s, error);
 }
 
 }  // namespace
@@ -136,6 +164,12 @@ int LoadServerSettingsFile(const char* path, CServerSettings& s, std::string& er
             return 0;
         }
     }
+    for (const char* name : {"refuse", "offline-delay-ms"}) {
+        std::string value;
+        if (ini.Get("SERVER", name, value) && ApplyTableTestOption(name, value.c_str(), s, error) != 1) {
+            return 0;
+        }
+    }
     return 1;
 }
 
@@ -186,5 +220,5 @@ const char* ServerUsage()
            "       [--call-seconds N] [--bottom-seconds N] [--auto-host N] [--deck test.ini]\n"
            "       [--seed N] [--log [0|1]] [--auto-delay-ms N] [--grace-ms N] [--deal-ms N]\n"
            "       [--version-major N] [--version-minor N] [--max-lookers N] [--no-reply ID]\n"
-           "       [--log-time 0|1]\n";
+           "       [--log-time 0|1] [--refuse ID:HAND:NTH]... [--offline-delay-ms N]\n";
 }

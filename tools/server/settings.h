@@ -36,6 +36,15 @@ struct CServerSettings {
     int nDealMs = kDefaultDealMs;  // the clients' deal animation, before the call window
     int nMaxLookers = 16;
     int nNoReplyType = 0;  // a request of this id is handled but never answered (0: none)
+
+    // The table tests' faults and waits.
+    struct Refusal {
+        int nType = 0;  // request id
+        int nHand = 0;  // the hand, counted from 1 since the start
+        int nNth = 0;   // the nth request of that id in that hand
+    };
+    std::vector<Refusal> Refusals;  // --refuse ID:HAND:NTH: answered RC_FAILED, not handled
+    int nOfflineDelayMs = -1;       // a dropped player's chair acts after this (-1: --auto-delay-ms)
 };
 
 // Reads "--name value" options (and "--settings FILE", read where it

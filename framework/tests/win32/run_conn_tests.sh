@@ -14,52 +14,25 @@
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../../.." && pwd)
-source "$root/scripts/listening-port.sh"
-server=$1
+source "$root/scripts/test-servers.sh"
+yat_servers_begin "$1" yat-conn-tests || exit 1
 exe=$2
 shift 2
 
-work=$(mktemp -d /tmp/yat-conn-tests.XXXXXX)
-pids=()
-cleanup() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
-  for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null; done
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-start_server() {  # name options... -> the port in $port
-  local name=$1
-  shift
-  "$server" --port 0 --deal-ms 0 "$@" >"$work/$name.log" 2>&1 </dev/null &
-  pids+=($!)
-  port=$(yat_listening_port "$work/$name.log" "${pids[-1]}") || { echo "the server $name did not start"; exit 1; }
-}
-
-key=$(sed -n 's/^Key=\([0-9A-Fa-f]*\).*/\1/p' "$(dirname "$server")/kobu_server.ini" | head -1)
-if [ -z "$key" ]; then
-  echo "no Key= in the server's kobu_server.ini"
-  exit 1
-fi
-export YAT_SERVER_KEY=$key
-
-start_server main --auto-delay-ms 0
+yat_start_server main --auto-delay-ms 0
 export YAT_SERVER_PORT=$port
-start_server v13 --version-major 13
+yat_start_server v13 --version-major 13
 export YAT_SERVER_V13_PORT=$port
-start_server v123 --version-minor 3
+yat_start_server v123 --version-minor 3
 export YAT_SERVER_V123_PORT=$port
-start_server mute --no-reply 201130
+yat_start_server mute --no-reply 201130
 export YAT_SERVER_MUTE_PORT=$port
-start_server game --auto-delay-ms 60000
+yat_start_server game --auto-delay-ms 60000
 export YAT_SERVER_GAME_PORT=$port
 
 bash "$root/base/tests/proxies/run_proxy_tests.sh" "$exe" "$@"
 rc=$?
 if [ $rc -ne 0 ]; then
-  for f in "$work"/*.log; do
-    echo "--- $(basename "$f")"
-    tail -20 "$f"
-  done
+  yat_show_server_logs 20
 fi
 exit $rc

@@ -9,12 +9,8 @@
 set -u
 server_args=(--auto-delay-ms 150 --move-seconds 6 --bottom-seconds 6 --call-seconds 2 --grace-ms 4000 --seed 11)
 source "$(cd "$(dirname "$0")" && pwd)/../../../framework/tests/frame/hall_run_env.sh"
-
-clientdir=$(dirname "$client")
-cp "$clientdir/qmSkin.dll" "$work/"
-cp -r "$clientdir/skins" "$work/"
-cp "$(dirname "$hallexe")/jncardres.dll" "$work/"
-printf '[GAMESET]\r\nSilence=1\r\n' >>"$work/kobu.ini"
+source "$here/hand_run_lib.sh"
+install_client_files
 
 run() {  # run NAME MODE
   local mark
@@ -26,13 +22,7 @@ run() {  # run NAME MODE
   sed -n "$((mark + 1)),\$p" "$log" >"$work/$1.server"
 }
 # The client's connection in a run's server log: the one that sent 200110.
-client_conn() { grep -m1 '^in .*id=200110 ' "$work/$1.server" | sed -n 's/^in  *conn=\([0-9]*\) .*/\1/p'; }
-# The reply codes of the plays a connection sent, one a line.
-play_replies() {
-  awk -v c="conn=$2" '$1 == "in" && $2 == c && / id=221080 / { wait = 1; next }
-    wait && $1 == "out" && $2 == c && / kind=2 / { sub(/.* id=/, ""); sub(/ .*/, ""); print; wait = 0 }' "$work/$1.server"
-}
-
+client_conn() { client_conns "$work/$1.server" | head -1; }
 for name in hosted buttons; do
   run "$name" "$name"
   echo "client ($name):"; out "$name" | grep -v "^sound"
@@ -41,13 +31,13 @@ for name in hosted buttons; do
   conn=$(client_conn "$name")
   plays=$(grep -c "^in  *conn=$conn .*id=221080 " "$s")
   tricks=$(grep -c "^out conn=$conn .*id=211090 " "$s")
-  echo "server ($name): connection $conn, plays sent $plays, tricks $tricks, replies: $(play_replies "$name" "$conn" | sort | uniq -c | tr '\n' ' ')"
+  echo "server ($name): connection $conn, plays sent $plays, tricks $tricks, replies: $(play_replies "$work/$name.server" "$conn" | sort | uniq -c | tr '\n' ' ')"
   out "$name" | grep -q "^start pressed, start shown 0" ; check $? "$name: the start button sent the ready and went"
   grep -q "^in  *conn=$conn .*id=201160 len=32" "$s" ; check $? "$name: the server got the ready"
   out "$name" | grep -q "^game start" ; check $? "$name: the hand started"
   out "$name" | grep -q "^play phase" ; check $? "$name: the hand reached the play phase"
   [ "$tricks" -gt 0 ] && [ "$plays" = "$tricks" ] ; check $? "$name: the client played once in each of the $tricks tricks"
-  [ "$(play_replies "$name" "$conn" | grep -cvx 10)" = 0 ] && [ "$(play_replies "$name" "$conn" | wc -l)" = "$plays" ] ; check $? "$name: every play of the client was accepted (RC_OK)"
+  [ "$(play_replies "$work/$name.server" "$conn" | grep -cvx 10)" = 0 ] && [ "$(play_replies "$work/$name.server" "$conn" | wc -l)" = "$plays" ] ; check $? "$name: every play of the client was accepted (RC_OK)"
   grep -q "out .*id=211080 " "$s" ; check $? "$name: the server sent the result"
   out "$name" | grep -q "^result shown hand 0 showing 1" ; check $? "$name: the result dialog was shown over an empty hand"
   out "$name" | grep -q "^result closed .* start shown 1 idle 1" ; check $? "$name: after the dialog the table is idle with the start button"
@@ -90,6 +80,12 @@ awk -v c="conn=$rconn" '$1 == "in" && $2 == c && / id=221080 / { p = 1 } p && $1
   "$work/resync.server" ; check $? "resync: the unanswered play was followed by the table data request"
 out resync | grep -q "^restored hand 38 play phase 1" ; check $? "resync: the board was restored from the table data"
 out resync | grep -q "^restored .* hosted 1 host off shown 1" ; check $? "resync: still hosted, with the button that ends it"
+# The trick on the board after the queued notices: the server's, as its
+# table data had it.
+strick=$(server_trick "$work/resync.server" "$rconn")
+ctrick=$(out resync | sed -n 's/^restored trick//p' | tr -d '\r')
+echo "resync: server's trick [$strick], board [$ctrick]"
+grep -q "^trick conn=$rconn " "$work/resync.server" && [ "$strick" = "$ctrick" ] ; check $? "resync: the board shows the table data's trick"
 
 for f in kobu_hand_deal kobu_hand_play kobu_hand_result kobu_hand_result_table kobu_hand_buttons_play kobu_hand_resync; do
   [ -s "${YAT_SCREENSHOT_DIR#Z:}/$f.png" ] ; check $? "screenshot $f.png"

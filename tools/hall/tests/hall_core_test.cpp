@@ -112,6 +112,35 @@ TEST(HallStartLineTest, TheClientsParserReadsWhatTheHallGave)
     }
 }
 
+// The hall takes a new client process only when its command line is the
+// client's own restart of the line the hall gave.
+TEST(HallStartLineTest, OnlyTheClientsRestartLineIsTakenAsARestart)
+{
+    HallHandOver h = MakeHandOver(1003, 2, 0);
+    h.HallWindow = 0x1234;
+    h.ServerPort = 4321;
+    const std::string restart = FormatHallHandOver(h).GetString();
+    std::string why;
+    EXPECT_TRUE(IsClientRestartLine(restart.c_str(), h, why)) << restart << ": " << why;
+    const std::string start = FormatHallStartLine(h).GetString();
+    HallHandOver other = h;
+    other.Chair = 3;
+    HallHandOver otherHall = h;
+    otherHall.HallWindow = 0x4321;
+    const std::string shortLine = restart.substr(0, restart.rfind('|')) + "\"";
+    for (const std::string& line :
+         {start, std::string(FormatHallHandOver(other).GetString()),
+          std::string(FormatHallHandOver(otherHall).GetString()), shortLine, std::string("kobu.exe"), std::string()}) {
+        EXPECT_FALSE(IsClientRestartLine(line.c_str(), h, why)) << line;
+        EXPECT_FALSE(why.empty());
+    }
+    HallOptions o;
+    std::string error;
+    EXPECT_TRUE(Parse({"--restarts", "2"}, o, &error)) << error;
+    EXPECT_EQ(2, o.Restarts);
+    EXPECT_FALSE(Parse({"--restarts", "-1"}, o, &error));
+}
+
 const char* kIni = "table.ini";
 
 TEST(HallTableTest, DefaultTableSeatsTheOwnUser)
