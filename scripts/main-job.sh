@@ -92,14 +92,14 @@ describe_results() {
     /^result / {
       for (i = 2; i <= NF; i++) { eq = index($i, "="); f[substr($i, 1, eq - 1)] = substr($i, eq + 1) }
       split(f["levels"], l, ",")
-      printf "== hand %s: banker chair %s, the defenders took %s points (bottom %s); %s; next banker chair %s;" \
+      printf "== hand %s: banker chair %s, the defenders took %s points (the bottom %s x%s); %s; next banker chair %s;" \
         " levels %s %s %s %s; score changes %s (chairs 0-3, you are chair %s)\n", f["game"], f["banker"],
-        f["defenders"], f["bottom"], f["kept"] == 1 ? "the banker side keeps the deal" : "the defenders take the deal",
+        f["defenders"], f["bottom"], f["bottom-times"], f["kept"] == 1 ? "the banker side keeps the deal" : "the defenders take the deal",
         f["next-banker"], level(l[1]), level(l[2]), level(l[3]), level(l[4]), f["score"], me
       fflush()
     }'
 }
-tail --pid="$server_pid" -n +1 -F "$log" 2>/dev/null | describe_results &
+tail --pid="$server_pid" -s 0.2 -n +1 -F "$log" 2>/dev/null | describe_results &
 tail_pid=$!
 
 # Wine's sound drivers find no card here: their complaints are dropped.
@@ -119,7 +119,12 @@ else
   "$here/wine-run.sh" "${hall[@]}" | quiet
   rc=${PIPESTATUS[0]}
 fi
-sleep 0.5  # the last result line reaches the printer
+# The server stopped, its last result line reaches the printer.
+kill "$server_pid" 2>/dev/null
+wait "$server_pid" 2>/dev/null
+server_pid=
+wait "$tail_pid" 2>/dev/null
+tail_pid=
 echo "== the hall: $(iconv -f GB18030 -t UTF-8 "$out/hall.log" 2>/dev/null | grep 'client ended' | tail -1)"
 if [ -n "$headless" ] && [ -z "$start_runs" ]; then
   echo "== screenshots and logs: $out"
