@@ -14,7 +14,7 @@ const char* CDrivePlan::PhaseName() const
     case Phase::Calls:
         return "waiting for the calls";
     case Phase::HostOn:
-        return "switching hosting on";
+        return "waiting for the hosting button";
     case Phase::Playing:
         return "waiting for the result";
     case Phase::Result:
@@ -90,11 +90,24 @@ DriveAction CDrivePlan::Next(const TableLook& look)
         if (!look.CallShown) {
             // The trump was decided before the calls could be seen.
             m_callsMissed = true;
-            return Enter(Phase::Playing, now, DriveAction::PressHostOn);
+            return Enter(Phase::HostOn, now, DriveAction::Wait);
         }
         return DriveAction::Wait;
     case Phase::HostOn:
-        return Enter(Phase::Playing, now, DriveAction::PressHostOn);
+        // The calls pass by the client's own call timer; the hosting button
+        // shows once the bottom is buried. A banker's bury not made in time
+        // hosts the client by itself.
+        if (look.HostOffShown) {
+            m_hostedByItself = true;
+            return Enter(Phase::Playing, now, DriveAction::Wait);
+        }
+        if (look.HostOnShown) {
+            return Enter(Phase::Playing, now, DriveAction::PressHostOn);
+        }
+        if (look.ResultShown) {
+            return Enter(Phase::Result, now, DriveAction::ShotResult);
+        }
+        return DriveAction::Wait;
     case Phase::Playing:
         if (look.ResultShown) {
             return Enter(Phase::Result, now, DriveAction::ShotResult);
@@ -117,6 +130,7 @@ DriveAction CDrivePlan::Next(const TableLook& look)
             }
             ++m_hand;
             m_review = m_playShot = false;
+            m_callsMissed = m_hostedByItself = false;
             return Enter(Phase::WaitStart, now, DriveAction::Wait);
         }
         if (!m_resultClosing || now - m_lastConfirm >= m_times.BoxRepeatMs) {

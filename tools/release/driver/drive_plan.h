@@ -10,14 +10,16 @@
 
 // What the driver sees of the client at one moment.
 struct TableLook {
-    uint32_t Now = 0;          // ms, any steady clock
-    bool Client = false;       // the client's main window is there
-    bool StartShown = false;   // the start button
-    bool CallShown = false;    // the call buttons (from the deal until the trump is decided)
-    bool ReviewShown = false;  // the last-trick button: a trick has been won
-    bool ResultShown = false;  // the result dialog
-    bool BoxShown = false;     // another dialog of the client (a message box)
-    bool HallEnded = false;    // the hall's process has ended
+    uint32_t Now = 0;           // ms, any steady clock
+    bool Client = false;        // the client's main window is there
+    bool StartShown = false;    // the start button
+    bool CallShown = false;     // the call buttons (from the deal until the trump is decided)
+    bool HostOnShown = false;   // the hosting button (from the bottom's burial on)
+    bool HostOffShown = false;  // the button that ends hosting: the client is hosted
+    bool ReviewShown = false;   // the last-trick button: a trick has been won
+    bool ResultShown = false;   // the result dialog
+    bool BoxShown = false;      // another dialog of the client (a message box)
+    bool HallEnded = false;     // the hall's process has ended
 };
 
 enum class DriveAction {
@@ -25,7 +27,7 @@ enum class DriveAction {
     PressStart,   // the start button (ready)
     ShotDeal,     // a screenshot during the deal
     ShotCalls,    // a screenshot during the calls
-    PressHostOn,  // the hosting button: the client plays by itself
+    PressHostOn,  // the hosting button, once shown: the client plays by itself
     ShotPlay,     // a screenshot during the play
     ShotResult,   // a screenshot of the result dialog over the table
     CloseResult,  // the result dialog's button
@@ -54,6 +56,9 @@ public:
     const std::string& Error() const { return m_error; }
     // The calls ended before they could be shot (the trump was decided early).
     bool CallsMissed() const { return m_callsMissed; }
+    // The client was hosted before its button could be pressed (its own
+    // time ran out: the banker's bury).
+    bool HostedByItself() const { return m_hostedByItself; }
 
 private:
     enum class Phase { WaitClient, WaitStart, Dealing, Calls, HostOn, Playing, Result, Closing, Done };
@@ -75,5 +80,6 @@ private:
     uint32_t m_lastConfirm = 0;
     bool m_confirmed = false;
     bool m_callsMissed = false;
+    bool m_hostedByItself = false;
     std::string m_error;
 };

@@ -311,11 +311,21 @@ int Play(const std::string& shots, int hands, const std::vector<std::string>& ha
         for (int id : kCallButtons) {
             look.CallShown = look.CallShown || Shown(FindControl(frame, id));
         }
+        look.HostOnShown = Shown(FindControl(frame, IDC_HOST_ON));
+        look.HostOffShown = Shown(FindControl(frame, IDC_HOST_OFF));
         look.ReviewShown = Shown(FindControl(frame, IDC_VIEW_LAST_TRICK));
         look.ResultShown = Shown(result);
         look.BoxShown = Shown(box);
+        const bool missed = plan.CallsMissed();
+        const bool hosted = plan.HostedByItself();
         const DriveAction action = plan.Next(look);
         const int hand = plan.Hand();
+        if (plan.CallsMissed() && !missed) {
+            Say("hand %d: the calls were over before they could be shot", hand);
+        }
+        if (plan.HostedByItself() && !hosted) {
+            Say("hand %d: the client's time ran out: it hosted itself", hand);
+        }
         switch (action) {
         case DriveAction::Wait:
             break;
@@ -330,9 +340,6 @@ int Play(const std::string& shots, int hands, const std::vector<std::string>& ha
             SaveScreenShot(frame, ShotPath(shots, hand, "2-calls"));
             break;
         case DriveAction::PressHostOn:
-            if (plan.CallsMissed()) {
-                Say("hand %d: the calls were over before they could be shot", hand);
-            }
             Say("hand %d: hosting pressed", hand);
             Click(FindControl(frame, IDC_HOST_ON));
             break;

@@ -1,6 +1,6 @@
 // CDrivePlan: scripted looks at the client's windows and the action each
 // one must give. A look is written as flags: C client, S start button,
-// K call buttons, R last-trick button, D result
+// K call buttons, O hosting button, F end-hosting button, R last-trick button, D result
 // dialog, B another dialog, H hall ended.
 #include "drive_plan.h"
 
@@ -26,6 +26,8 @@ TableLook Look(uint32_t now, const std::string& flags)
     look.Client = flags.find('C') != std::string::npos;
     look.StartShown = flags.find('S') != std::string::npos;
     look.CallShown = flags.find('K') != std::string::npos;
+    look.HostOnShown = flags.find('O') != std::string::npos;
+    look.HostOffShown = flags.find('F') != std::string::npos;
     look.ReviewShown = flags.find('R') != std::string::npos;
     look.ResultShown = flags.find('D') != std::string::npos;
     look.BoxShown = flags.find('B') != std::string::npos;
@@ -48,10 +50,11 @@ const std::vector<Step> kHand = {
     {4000, "CK", A::Wait},                                       // dealing, not yet DealShotMs after the press
     {4600, "CK", A::ShotDeal},     {9000, "CK", A::Wait},        // the deal goes on
     {16999, "CK", A::Wait},        {17000, "CK", A::ShotCalls},  // the deal is over, the call window open
-    {17050, "CK", A::PressHostOn}, {20000, "C", A::Wait},
-    {30000, "CR", A::Wait},  // the first trick won
-    {34000, "CR", A::Wait},        {35000, "CR", A::ShotPlay},
-    {36000, "CR", A::Wait},  // one play shot a hand
+    {17050, "CK", A::Wait},                                      // the hosting button comes after the bury
+    {20000, "CO", A::PressHostOn}, {20050, "CF", A::Wait},
+    {30000, "CFR", A::Wait},  // the first trick won
+    {34000, "CFR", A::Wait},       {35000, "CFR", A::ShotPlay},
+    {36000, "CFR", A::Wait},  // one play shot a hand
     {90000, "CRD", A::ShotResult}, {90050, "CRD", A::CloseResult},
     {90100, "CRD", A::Wait},
 };
@@ -102,7 +105,8 @@ TEST(DrivePlan, CallsShotOnceTheDealIsOver)
                 {times.DealShotMs, "CK", A::ShotDeal},
                 {times.CallsShotMs - 1, "CK", A::Wait},
                 {times.CallsShotMs, "CK", A::ShotCalls},
-                {times.CallsShotMs + 50, "CK", A::PressHostOn}});
+                {times.CallsShotMs + 50, "CK", A::Wait},
+                {times.CallsShotMs + 100, "CO", A::PressHostOn}});
     EXPECT_FALSE(plan.CallsMissed());
 }
 
@@ -112,7 +116,8 @@ TEST(DrivePlan, CallsOverBeforeTheirShotGoStraightToHosting)
     Feed(plan, {{0, "C", A::Wait},
                 {0, "CS", A::PressStart},
                 {4000, "CK", A::ShotDeal},
-                {6000, "C", A::PressHostOn},
+                {6000, "C", A::Wait},
+                {7000, "CO", A::PressHostOn},
                 {7000, "C", A::Wait}});
     EXPECT_TRUE(plan.CallsMissed());
 }
@@ -124,13 +129,37 @@ TEST(DrivePlan, AResultBeforeThePlayShotIsShotAndClosed)
                 {0, "CS", A::PressStart},
                 {4000, "CK", A::ShotDeal},
                 {16000, "CK", A::ShotCalls},
-                {16100, "C", A::PressHostOn},
+                {16100, "CO", A::PressHostOn},
                 {17000, "CR", A::Wait},
                 {18000, "CRD", A::ShotResult},
                 {18100, "CRD", A::CloseResult},
                 {18200, "CRD", A::Wait},
                 {19100, "CRD", A::CloseResult},  // again
                 {19200, "C", A::CloseClient}});
+}
+
+// The banker who does not bury in time is hosted by the client itself: no
+// press, and the result may come while waiting for the button.
+TEST(DrivePlan, AClientHostedByItselfIsNotPressed)
+{
+    CDrivePlan plan(1);
+    Feed(plan, {{0, "C", A::Wait},
+                {0, "CS", A::PressStart},
+                {4000, "CK", A::ShotDeal},
+                {16000, "CK", A::ShotCalls},
+                {20000, "C", A::Wait},
+                {28000, "CF", A::Wait},
+                {40000, "CFR", A::Wait},
+                {45000, "CFR", A::ShotPlay}});
+    EXPECT_TRUE(plan.HostedByItself());
+    CDrivePlan early(1);
+    Feed(early, {{0, "C", A::Wait},
+                 {0, "CS", A::PressStart},
+                 {4000, "CK", A::ShotDeal},
+                 {16000, "CK", A::ShotCalls},
+                 {20000, "CD", A::ShotResult},
+                 {20100, "CD", A::CloseResult}});
+    EXPECT_FALSE(early.HostedByItself());
 }
 
 struct FailCase {
@@ -160,7 +189,7 @@ TEST(DrivePlan, FailsWhenTheRunCannotGoOn)
           {0, "CS", A::PressStart},
           {4000, "CK", A::ShotDeal},
           {16000, "CK", A::ShotCalls},
-          {16100, "C", A::PressHostOn},
+          {16100, "CO", A::PressHostOn},
           {17000, "CD", A::ShotResult},
           {17100, "CD", A::CloseResult},
           {17200, "C", A::CloseClient},
