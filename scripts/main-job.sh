@@ -92,9 +92,10 @@ describe_results() {
     /^result / {
       for (i = 2; i <= NF; i++) { eq = index($i, "="); f[substr($i, 1, eq - 1)] = substr($i, eq + 1) }
       split(f["levels"], l, ",")
-      printf "== hand %s: banker chair %s, the defenders took %s points (the bottom %s x%s); %s; next banker chair %s;" \
+      bottom = f["bottom-times"] > 0 ? sprintf(" (with the bottom%s %s x%s)", "\047s", f["bottom"], f["bottom-times"]) : ""
+      printf "== hand %s: banker chair %s, the defenders took %s points%s; %s; next banker chair %s;" \
         " levels %s %s %s %s; score changes %s (chairs 0-3, you are chair %s)\n", f["game"], f["banker"],
-        f["defenders"], f["bottom"], f["bottom-times"], f["kept"] == 1 ? "the banker side keeps the deal" : "the defenders take the deal",
+        f["defenders"], bottom, f["kept"] == 1 ? "the banker side keeps the deal" : "the defenders take the deal",
         f["next-banker"], level(l[1]), level(l[2]), level(l[3]), level(l[4]), f["score"], me
       fflush()
     }'
