@@ -4,7 +4,9 @@
 # the stand-in server, two hands played hosted by the driver. Checks: both
 # results, every play of the client accepted, one play a trick, the
 # screenshots of each phase present and not blank, the exit report at the
-# hall, and nothing left running. Hand 1's screenshots are kept as
+# hall, and nothing left running. Then, where Dante is installed (and the
+# test runs as root), one hand through it as a SOCKS5 proxy: the client's
+# connection seen at the proxy. Hand 1's screenshots are kept as
 # main_job_*.png in YAT_SCREENSHOT_DIR.
 #   main_job_run.sh SERVER RELEASE_DIR DRIVER.exe
 set -u
@@ -68,6 +70,49 @@ installed=$(sed -n 's/^== the release folder installed in //p' "$out/run.txt")
 # The folders' names are unique: any process naming one is ours.
 [ -n "$installed" ] && ! pgrep -f "$(basename "$(dirname "$installed")")" >/dev/null &&
   ! pgrep -f "$(basename "$out")" >/dev/null ; check $? "no client, hall or driver left running"
+
+# The same command through a SOCKS5 proxy (Dante, no authentication): one
+# hand, the client's connection seen at the proxy.
+if command -v danted >/dev/null && [ "$(id -u)" -eq 0 ]; then
+  mkdir -p "$out/proxy"
+  pport=$(python3 -c "import socket; s = socket.socket(); s.bind(('127.0.0.1', 0)); print(s.getsockname()[1])")
+  cat >"$out/proxy/danted.conf" <<CONF
+logoutput: $out/proxy/danted.log
+internal: 127.0.0.1 port = $pport
+external: 127.0.0.1
+clientmethod: none
+socksmethod: none
+user.privileged: root
+user.unprivileged: nobody
+client pass {
+    from: 127.0.0.0/8 to: 0.0.0.0/0
+}
+socks pass {
+    from: 127.0.0.0/8 to: 127.0.0.0/8
+    command: connect
+    log: connect
+}
+CONF
+  danted -f "$out/proxy/danted.conf" -N 1 >"$out/proxy/danted.out" 2>&1 </dev/null &
+  dante_pid=$!
+  for _ in $(seq 50); do ss -ltn | grep -q "127.0.0.1:$pport " && break; sleep 0.1; done
+  bash "$root/scripts/main-job.sh" "$server" "$release" "$driver" --headless --hands 1 --out "$out/proxy" \
+    --proxy-type 3 --proxy-host 127.0.0.1 --proxy-port "$pport" >"$out/proxy/run.txt" 2>&1
+  rc=$?
+  kill "$dante_pid" 2>/dev/null
+  wait "$dante_pid" 2>/dev/null
+  cat "$out/proxy/run.txt"
+  check "$rc" "through the proxy: the main job ended with the hall's exit code 0"
+  sport=$(sed -n 's/^== the stand-in server listens on 127\.0\.0\.1:\([0-9]*\)$/\1/p' "$out/proxy/run.txt")
+  grep -q "tcp/connect .* -> .* 127\.0\.0\.1\.$sport\b" "$out/proxy/danted.log" ; check $? "through the proxy: the client's connection went through Dante to the server's port $sport"
+  [ "$(grep -c '^== hand [0-9]*: banker chair [0-3]' "$out/proxy/run.txt")" = 1 ] ; check $? "through the proxy: the hand's result printed"
+  pplays=$(grep -c '^in .* id=221080 ' "$out/proxy/server.log")
+  [ "$pplays" = 39 ] ; check $? "through the proxy: one play in each of 39 tricks ($pplays)"
+elif [ "${CI:-}" = true ]; then
+  check 1 "the proxy run needs danted and root"
+else
+  echo "skipped: the proxy run (needs danted and root)"
+fi
 
 if [ -n "${YAT_SCREENSHOT_DIR:-}" ]; then
   mkdir -p "$YAT_SCREENSHOT_DIR"
