@@ -1,6 +1,11 @@
 #include "notify_sink.h"
 
+#include "chat_lines_core.h"
+#include "chat_view.h"
+#include "dialogs_core.h"
+#include "player_view.h"
 #include "game_records.h"
+#include "kobu_app.h"
 #include "game_result.h"
 #include "game_state_core.h"
 #include "main_frame.h"
@@ -55,6 +60,15 @@ void CNotifySink::OnServerNotify(int type, const uint8_t* body, int length)
     case NTF_LOOK_RESULT:
         OnLookResult(body, length);
         break;
+    case REQ_ASK_LOOK:
+        OnLookRequest(body, length);
+        break;
+    case REQ_ASK_QUIT:
+        OnQuitRequest(body, length);
+        break;
+    case REQ_QUIT_ANSWER:
+        OnQuitAnswer(body, length);
+        break;
     default:
         CGameNotifySink::OnServerNotify(type, body, length);
         break;
@@ -67,6 +81,18 @@ CTableView* CNotifySink::GetTableView()
     return frame ? frame->GetGameTableView() : nullptr;
 }
 
+CPlayerView* CNotifySink::GetGamePlayerView()
+{
+    CMainFrame* frame = dynamic_cast<CMainFrame*>(GetMainFrame());
+    return frame ? frame->GetGamePlayerView() : nullptr;
+}
+
+CChatView* CNotifySink::GetGameChatView()
+{
+    CMainFrame* frame = dynamic_cast<CMainFrame*>(GetMainFrame());
+    return frame ? frame->GetGameChatView() : nullptr;
+}
+
 void CNotifySink::OnGameStart(const uint8_t* body, int length)
 {
     if (!body || length < static_cast<int>(sizeof(GameStartInfo)) || !m_gameState) {
@@ -76,6 +102,9 @@ void CNotifySink::OnGameStart(const uint8_t* body, int length)
     std::memcpy(&start, body, sizeof start);
     m_gameState->ApplyGameStart(&start);
     m_gameState->MarkGameStarted();
+    if (CChatView* chat = GetGameChatView()) {
+        chat->ShowGameNumber();
+    }
     if (CTableView* table = GetTableView()) {
         table->OnGameStart();
     }
@@ -89,6 +118,9 @@ void CNotifySink::OnPlayerReady(const uint8_t* body, int length)
     }
     if (!IsValidChair(identity.Chair)) {
         return;
+    }
+    if (CChatView* chat = GetGameChatView()) {
+        chat->ShowPlayerReady(body, length);
     }
     if (CTableView* table = GetTableView()) {
         table->OnPlayerReady(identity.Chair);
@@ -141,6 +173,9 @@ void CNotifySink::OnTrumpDecided(const uint8_t* body, int length)
     m_gameState->SetBottom(info.Bottom);
     if (table) {
         table->OnTrumpDecided();
+    }
+    if (CChatView* chat = GetGameChatView()) {
+        chat->ShowTrumpCaller();
     }
 }
 
@@ -206,6 +241,12 @@ void CNotifySink::OnGameResult(const uint8_t* body, int length)
         table->OnHostOff();
     }
     m_gameState->MarkIdle();
+    if (CPlayerView* players = GetGamePlayerView()) {
+        players->ApplyGameResult(&result);
+    }
+    if (CChatView* chat = GetGameChatView()) {
+        chat->ShowNextGameInfo(result);
+    }
     if (table) {
         table->OnGameResult(result);
     }
@@ -265,6 +306,9 @@ void CNotifySink::OnLookResult(const uint8_t* body, int length)
     if (CTableView* table = GetTableView()) {
         table->OnLookResult(answer.Watcher, answer.Allow);
     }
+    if (CChatView* chat = GetGameChatView()) {
+        chat->ShowLookResult(answer);
+    }
 }
 
 void CNotifySink::OnChatNotify(const uint8_t* body, int length)
@@ -277,4 +321,66 @@ void CNotifySink::OnChatNotify(const uint8_t* body, int length)
     if (CTableView* table = GetTableView()) {
         table->ShowChatBubble(record);
     }
+}
+
+void CNotifySink::OnLookRequest(const uint8_t* body, int length)
+{
+    RequestIdentity watcher;
+    CKobuApp* app = GetKobuApp();
+    if (!app || !ReadNotifyRecord(body, length, watcher)) {
+        return;
+    }
+    if (app->GetRejectKanPaiAsk() != 0 || app->IsUnwelcome(watcher.UserId)) {
+        return;
+    }
+    if (CPlayerView* players = GetGamePlayerView()) {
+        players->ShowLookRequest(watcher.UserId);
+    }
+}
+
+void CNotifySink::OnPlayerLeft(const uint8_t* body, int length)
+{
+    CGameNotifySink::OnPlayerLeft(body, length);
+    PlayerLeftInfo info;
+    CKobuApp* app = GetKobuApp();
+    if (!app || !ReadNotifyRecord(body, length, info)) {
+        return;
+    }
+    CWnd* main = GetMainFrame();
+    const HWND window = main ? main->GetSafeHwnd() : nullptr;
+    if (window) {
+        ::SetForegroundWindow(window);
+    }
+    const std::string text = FormatPlayerLeftText(app->GetPlayerDisplayName(info.Chair).GetString(), info);
+    app->ShowCountdownBox(text.c_str(), PLAYER_LEFT_BOX_SECONDS, PLAYER_LEFT_BOX_TYPE);
+    // The box's loop may have seen the window go: only the saved handle.
+    if (window && ::IsWindow(window)) {
+        ::PostMessageA(window, WM_CLOSE, 0, 0);
+    }
+}
+
+void CNotifySink::OnQuitRequest(const uint8_t* body, int length)
+{
+    QuitRequestRecord request;
+    CKobuApp* app = GetKobuApp();
+    if (!app || !ReadNotifyRecord(body, length, request)) {
+        return;
+    }
+    // The pop-up reads the reason within its 64-byte field.
+    if (CPlayerView* players = GetGamePlayerView()) {
+        players->ShowQuitRequest(request.Identity.UserId, request.Reason);
+    }
+    app->ShowChatText(FormatQuitChatLine(app->GetUserName(request.Identity.UserId).GetString()).c_str());
+}
+
+void CNotifySink::OnQuitAnswer(const uint8_t* body, int length)
+{
+    QuitAnswerRecord answer;
+    CKobuApp* app = GetKobuApp();
+    if (!app || !ReadNotifyRecord(body, length, answer)) {
+        return;
+    }
+    app->ShowChatText(FormatQuitAnswerLine(app->GetUserName(answer.Identity.UserId).GetString(), answer.Agree != 0,
+                                           app->GetUserName(answer.Requester).GetString())
+                          .c_str());
 }

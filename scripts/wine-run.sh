@@ -2,7 +2,9 @@
 # Runs one Windows program under Wine with the project's settings.
 # WINEPREFIX and DISPLAY come from the caller (ctest sets the prefix, the test
 # command starts the private X server); without a display a private one is
-# started for this run alone.
+# started for this run alone. YAT_WINE_DESKTOP=WIDTHxHEIGHT runs the
+# program in a Wine desktop of that size (its screen for the programs it
+# starts too), whatever the display's size.
 set -u
 exe=$1
 shift
@@ -29,6 +31,11 @@ yat_prepare_prefix
 # instead of the caller's pipe keeps them from holding that pipe open.
 # YAT_WINE_LIVE=1 shows the output while the program runs.
 out=$(mktemp)
+if [ -n "${YAT_WINE_DESKTOP:-}" ]; then
+  set -- "$exe" "$@"
+  exe=explorer
+  set -- "/desktop=yat${YAT_WINE_DESKTOP},${YAT_WINE_DESKTOP}" "$@"
+fi
 if [ -n "${YAT_WINE_LIVE:-}" ]; then
   "$yat_wine" "$exe" "$@" >"$out" 2>&1 </dev/null &
   pid=$!
