@@ -16,6 +16,7 @@
 #include "player_info_dlg.h"
 #include "player_view.h"
 #include "rule_table.h"
+#include "seat_map.h"
 #include "table_view.h"
 #include "yat_wincapture.h"
 
@@ -191,6 +192,7 @@ private:
     void NoteLayout(CMainFrame* frame, const char* when);
     void NoteInfoCard(CMainFrame* frame);
     void InjectNotifications();
+    void InjectChat(CTableView* table);
     int m_step = kEntering;
     DWORD m_stepStart = 0;
     HWND m_box = nullptr;
@@ -292,6 +294,31 @@ void CFrameKobuApp::InjectNotifications()
     answer.Agree = 1;
     answer.Identity.UserId = 1003;
     Inject(*this, REQ_QUIT_ANSWER, answer);
+}
+
+void CFrameKobuApp::InjectChat(CTableView* table)
+{
+    struct Line {
+        int user;
+        int chair;
+        const char* text;
+        int cut;
+    } lines[] = {
+        {1002, 1, "你好<>啊<c=255>", 0},  // the reset tag goes, other markup stays
+        {1003, 2, "<z=3>", 0},            // a face: no bubble
+        {1004, 3, "<><>", 0},             // nothing left: no bubble
+        {2001, 3, "looker", 0},           // not the chair's player: no bubble
+        {1004, 3, "short", 1},            // a short body: dropped
+    };
+    for (const Line& line : lines) {
+        ChatRecord record = {};
+        record.Identity = {line.user, 1, 0, line.chair};
+        std::strncpy(record.Text, line.text, sizeof record.Text - 1);
+        Inject(*this, REQ_CHAT, record, line.cut);
+    }
+    for (int chair = 1; chair < 4; ++chair) {
+        Note("bubble chair %d '%s'", chair, table->GetBubbleText(ChairToSeat(chair, GetMyChair())).c_str());
+    }
 }
 
 void CFrameKobuApp::Poll()
@@ -420,11 +447,13 @@ void CFrameKobuApp::Poll()
             Note("enter focus in chat input %d", input && (focus == input || ::IsChild(input, focus)) ? 1 : 0);
             // The hall showed two users by now: the card holds the last.
             NoteInfoCard(frame);
-            YatSaveWindowShot(frame->m_hWnd, "frame_hand.png");
+            InjectChat(table);
             Next();
         }
         break;
     case kClosing:
+        // The whole window during the hand, the bubble painted.
+        YatSaveWindowShot(frame->m_hWnd, "frame_hand.png");
         Note("closing 1");
         frame->PostMessage(WM_CLOSE);
         Next();
