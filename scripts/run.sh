@@ -1,32 +1,15 @@
 #!/usr/bin/env bash
-# The main job: the stand-in game server and the Windows seat program,
-# which plays whole hands at it under Wine against three automatic chairs.
-#   run.sh [seat options...]     e.g. --hands 3 --chair 2
-# The client with its windows does not exist yet; the Windows seat is the
-# client's connection class and rules engine in a console.
+# The main job: the game client kobu.exe at one seat against three automatic
+# chairs of the stand-in game server, started through the stand-in hall from
+# the release folder. Builds what is missing first.
+#   run.sh [--hands N] [--chair 0-3] [--headless] [--out DIR]
+#          [--proxy-type N --proxy-host H --proxy-port N --proxy-user U --proxy-pwd P]
+# With a display (DISPLAY set) the client's windows open on it and the
+# person plays with the mouse; closing the client ends everything. Without
+# one, a private Xvfb: the client plays N hands (2) hosted, the screenshots
+# of each phase go to one folder, each hand's result is printed and
+# everything is stopped (scripts/main-job.sh).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-build=${YAT_BUILD_DIR:-$root/build}
-bash "$root/scripts/setup.sh"
-source "$root/scripts/i386.sh"
-[ $# -gt 0 ] || set -- --hands 2
-server=$build/host/tools/server/kobu_server
-
-echo "== building the server (host)"
-cmake -S "$root" -B "$build/host" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$build/host" -j"$(nproc)" --target kobu_server >/dev/null
-# The Windows seat: the 32-bit product, or where this machine cannot run
-# 32-bit programs, the same source built for 64-bit Windows.
-if yat_i386_native; then
-  name=win32
-  args=(-DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-i686.cmake" -DYAT_MINGW_PREFIX="$build/deps/mingw-libpng")
-else
-  echo "== this machine cannot run 32-bit programs: the seat is built for 64-bit Windows"
-  name=win64
-  args=(-DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-x86_64.cmake" -DYAT_MINGW_PREFIX="$build/deps/mingw64-libpng")
-fi
-echo "== building the seat ($name)"
-cmake -S "$root" -B "$build/$name" "${args[@]}" -DYAT_BENCH=OFF -DYAT_HOST_SERVER="$server" >/dev/null
-cmake --build "$build/$name" -j"$(nproc)" --target kobu_seat >/dev/null
-export YAT_WINE_ARCH=$name WINEPREFIX=$build/$name/wineprefix  # the prefix is made on first use
-exec bash "$root/scripts/seat-game.sh" "$server" "$build/$name/tools/seat/kobu_seat.exe" "$@"
+source "$root/scripts/main-job-build.sh"
+exec bash "$root/scripts/main-job.sh" "$server" "$release" "$driver" "$@"

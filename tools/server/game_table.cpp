@@ -292,6 +292,16 @@ void CGameServer::FinishHand()
     m_table->FillResult(&result, 0, 0);
     CBody body(reinterpret_cast<const uint8_t*>(&result), static_cast<int>(sizeof result));
     NotifyAll(NTF_GAME_RESULT, body);
+    if (m_settings.bLog) {
+        const GameResultInfo& r = result;
+        printf(
+            "result game=%d banker=%d defenders=%d bottom=%d bottom-times=%d kept=%d next-banker=%d levels=%d,%d,%d,%d "
+            "score=%d,%d,%d,%d\n",
+            r.nGameNumber, r.nBanker, r.nDefenderPoints, r.nBottomPoints, r.nBottomMultiplier, r.nBankerKept,
+            r.nNextBanker, r.LevelsAfter[0], r.LevelsAfter[1], r.LevelsAfter[2], r.LevelsAfter[3], r.ScoreChange[0],
+            r.ScoreChange[1], r.ScoreChange[2], r.ScoreChange[3]);
+        fflush(stdout);
+    }
     m_table->EndGame(&result, 0);
     ClearHand();
 }
