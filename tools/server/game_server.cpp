@@ -214,6 +214,7 @@ void CGameServer::Run()
             }
         }
         OnTick();
+        InjectTick();
         // Write what the handlers queued right away; poll covers the rest.
         std::vector<int> all;
         for (auto& entry : m_conns) {
@@ -481,6 +482,7 @@ void CGameServer::Dispatch(Connection& c, const WireMessage& m)
     for (auto& d : deferred) {
         Send(*live, FRAME_MESSAGE, 0, d.first, d.second);
     }
+    InjectAfterRequest(id, m.nType);
 }
 
 bool CGameServer::IsOwnIdentity(const Connection& c, const CBody& b) const

@@ -36,6 +36,7 @@ struct CServerSettings {
     int nDealMs = kDefaultDealMs;  // the clients' deal animation, before the call window
     int nMaxLookers = 16;
     int nNoReplyType = 0;  // a request of this id is handled but never answered (0: none)
+    std::string InjectFile;  // --inject: messages a test sends (inject.h)
 };
 
 // Reads "--name value" options (and "--settings FILE", read where it
