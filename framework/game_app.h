@@ -183,7 +183,8 @@ public:
                        int extraHeight, int extraWidth, BOOL singleButton, BOOL focusOk);
     void ShowMessageBoxModeless(const char* text, const char* okCaption, const char* cancelCaption, int seconds,
                                 int type, int extraHeight, int extraWidth, BOOL singleButton, BOOL focusOk);
-    void OpenUrl(const char* address);
+    // Virtual so that a test can see the address.
+    virtual void OpenUrl(const char* address);
     void NotifyHallWindow(CWnd* mainWindow);
     // The exit report to the hall (nothing when the restart flag is set).
     void NotifyHallCopyData(int32_t code);

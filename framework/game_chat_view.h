@@ -83,6 +83,8 @@ public:
 protected:
     // The system tick count; tests give their own clock.
     virtual DWORD GetNow() { return ::GetTickCount(); }
+    // The last send time, shared by the lines and the faces.
+    CChatFloodGuard& GetFloodGuard() { return m_guard; }
     // Sends markup to the pane itself, so that it is shown before the caller
     // goes on.
     void AddLine(const char* markup);

@@ -437,25 +437,12 @@ void CGamePlayerView::ShowOwnCall(const CallPlayerRecord& record)
 BOOL CGamePlayerView::ShowLookRequest(int watcher)
 {
 #ifdef YAT_HAVE_LOOK_REQUEST
-    CWnd* main = AfxGetMainWnd();
-    if (!main) {
+    if (!AfxGetMainWnd()) {
         return FALSE;
     }
-    CRect mainRect;
-    main->GetWindowRect(&mainRect);
-    RECT work = {};
-    ::SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
-    PlaySoundRes(LOOK_REQUEST_SOUND);
     auto* dialog = new CGameLookReqDlg(this);
     dialog->SetWatcher(watcher);
-    dialog->SetEndColor(LOOK_REQUEST_COLOUR);
-    dialog->SetStartColor(LOOK_REQUEST_COLOUR);
-    dialog->SetSize(ScaleX(LOOK_REQUEST_WIDTH), ScaleY(LOOK_REQUEST_HEIGHT));
-    dialog->SetLeft(mainRect.right - ScaleX(LOOK_REQUEST_WIDTH) - ScaleX(LOOK_REQUEST_MARGIN));
-    dialog->RaiseBaseLine(ScaleY(LOOK_REQUEST_MARGIN) + work.bottom - mainRect.bottom);
-    dialog->SetShowTime(LOOK_REQUEST_SECONDS);
-    // The notice deletes itself, also when it cannot be made.
-    return dialog->Create(IDD_LOOK_REQUEST, CWnd::FromHandle(::GetForegroundWindow()), 0);
+    return OpenAnswerNotice(dialog, IDD_LOOK_REQUEST, LOOK_REQUEST_WIDTH, LOOK_REQUEST_HEIGHT);
 #else
     (void)watcher;
     return FALSE;

@@ -27,13 +27,9 @@ constexpr UINT IDC_PLAYER_LIST = 1;
 constexpr int PLAYER_FRIEND_COLOUR = 8421440;
 constexpr int PLAYER_KNOWN_COLOUR = 10715996;
 constexpr int PLAYER_UNWELCOME_COLOUR = 3158064;
-// The look-request pop-up: size, margin, colours, seconds, sound.
+// The look-request pop-up's size (pixels at 96 dots per inch).
 constexpr int LOOK_REQUEST_WIDTH = 160;
 constexpr int LOOK_REQUEST_HEIGHT = 80;
-constexpr int LOOK_REQUEST_MARGIN = 10;
-constexpr COLORREF LOOK_REQUEST_COLOUR = 0x808000;
-constexpr int LOOK_REQUEST_SECONDS = 30;
-constexpr UINT LOOK_REQUEST_SOUND = 29015;
 
 class CGamePlayerView : public CGameFormView {
     DECLARE_DYNAMIC(CGamePlayerView)

@@ -1,5 +1,6 @@
 #include "game_records.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "game_text.h"
@@ -249,4 +250,31 @@ BOOL ReadLookCards(const uint8_t* body, int length, LookCardsInfo& info)
 {
     std::memset(&info, 0, sizeof(info));
     return ReadCountedCards(body, length, LOOK_CARDS_HEADER, offsetof(LookCardsInfo, Count), &info, info.Cards);
+}
+
+namespace {
+// -value, as a cost shown in a text: INT_MIN has no positive int.
+long long NegatedAmount(int32_t value)
+{
+    return -static_cast<long long>(value);
+}
+}  // namespace
+
+std::string FormatPlayerLeftText(const char* name, const PlayerLeftInfo& info)
+{
+    const std::string who = name ? name : "";
+    char text[256];
+    if (info.Forced != 0) {
+        std::snprintf(text, sizeof text, "%s 已经强行退出，游戏结束。(扣除%lld两,%lld分)", who.c_str(),
+                      NegatedAmount(info.Silver), NegatedAmount(info.Score));
+    } else {
+        std::snprintf(text, sizeof text, "%s 已经离开，游戏结束。", who.c_str());
+    }
+    return text;
+}
+
+std::string ReadQuitReason(const QuitRequestRecord& record)
+{
+    const char* end = static_cast<const char*>(std::memchr(record.Reason, 0, sizeof record.Reason));
+    return std::string(record.Reason, end ? static_cast<size_t>(end - record.Reason) : sizeof record.Reason);
 }

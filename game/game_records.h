@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "cards.h"
@@ -282,3 +283,28 @@ template <typename Record> BOOL ReadNotifyRecord(const uint8_t* body, int length
 // FALSE for a body shorter than its header or its Count cards, or a Count
 // outside 0..45; the cards past Count are -1.
 BOOL ReadLookCards(const uint8_t* body, int length, LookCardsInfo& info);
+
+// ---- notifications for the frame's panes ----
+// NTF_PLAYER_LEFT (the framework's 211000) as the game reads it: the chair
+// that left, whether the exit was forced, and the score and silver it cost
+// (negative numbers).
+struct PlayerLeftInfo {
+    uint8_t Reserved0[4];
+    int32_t Chair;
+    int32_t Forced;
+    uint8_t Reserved12[8];
+    int32_t Score;
+    int32_t Silver;
+};
+static_assert(sizeof(PlayerLeftInfo) == 28 && offsetof(PlayerLeftInfo, Score) == 20 &&
+                  offsetof(PlayerLeftInfo, Silver) == 24,
+              "PlayerLeftInfo layout");
+// The box a player's leaving shows, with its seconds and type.
+constexpr int PLAYER_LEFT_BOX_SECONDS = 10;
+constexpr int PLAYER_LEFT_BOX_TYPE = 65;
+// "%s 已经强行退出，游戏结束。(扣除%d两,%d分)" with the silver and the score
+// lost as positive amounts (a cost that cannot be negated shows the
+// largest amount), or "%s 已经离开，游戏结束。".
+std::string FormatPlayerLeftText(const char* name, const PlayerLeftInfo& info);
+// A quit request's reason: the field's text up to its NUL or the field's end.
+std::string ReadQuitReason(const QuitRequestRecord& record);

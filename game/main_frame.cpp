@@ -1,21 +1,54 @@
 #include "main_frame.h"
 
+#include "game_draw.h"
+#include "game_text.h"
 #include "kobu_app.h"
+#include "kobu_res.h"
+#include "posted_pointers.h"
 #include "score_board.h"
 #include "table_view.h"
 #include "yat_messages.h"
 
+#include "mfc/file.h"
 #include "mfc/view.h"
+
+#include <cstring>
+
+namespace {
+// The operation panel's commands; its third one (1003) does nothing.
+constexpr UINT kCommandRules = 1001;
+constexpr UINT kCommandSettings = 1002;
+constexpr UINT kCommandExit = 1004;
+}  // namespace
 
 IMPLEMENT_DYNCREATE(CMainFrame, CGameFrameWnd)
 
 BEGIN_MESSAGE_MAP(CMainFrame, CGameFrameWnd)
+ON_WM_CREATE()
+ON_WM_SIZE()
 ON_MESSAGE(WM_GAME_ENTERED, OnGameEntered)
+ON_MESSAGE(WM_SHOW_USERINFO, OnShowUserInfo)
+ON_COMMAND(kCommandRules, OnRulesPage)
+ON_COMMAND(kCommandSettings, OnGameSettings)
+ON_COMMAND(kCommandExit, OnExitGame)
+ON_COMMAND(IDC_SKIN_MENU_BUTTON, OnSkinMenuButton)
 END_MESSAGE_MAP()
 
 CMainFrame::CMainFrame() = default;
 
 CMainFrame::~CMainFrame() = default;
+
+int CMainFrame::OnCreate(CREATESTRUCTA* cs)
+{
+    if (CGameFrameWnd::OnCreate(cs) == -1) {
+        return -1;
+    }
+    if (!m_dialogBar.Create(this, DIALOG_BAR_ID, DIALOG_BAR_STYLE, DIALOG_BAR_ID)) {
+        return -1;
+    }
+    ::SetWindowPos(m_hWnd, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    return 0;
+}
 
 BOOL CMainFrame::OnCreateClient(CREATESTRUCTA*, CCreateContext* context)
 {
@@ -24,8 +57,8 @@ BOOL CMainFrame::OnCreateClient(CREATESTRUCTA*, CCreateContext* context)
         return FALSE;
     }
     CKobuApp* app = GetKobuApp();
-    const BOOL small = app && app->IsSmallScreen();
-    const int tableWidth = ::GetSystemMetrics(SM_CXSCREEN) * 13 / 18 + (small ? 60 : 0);
+    const bool small = app && app->IsSmallScreen();
+    const int tableWidth = InitialTableWidth(::GetSystemMetrics(SM_CXSCREEN), small);
     if (!m_outerSplitter.CreateView(0, 0, RUNTIME_CLASS(CTableView), CSize(tableWidth, 0), &paneContext)) {
         return FALSE;
     }
@@ -34,7 +67,7 @@ BOOL CMainFrame::OnCreateClient(CREATESTRUCTA*, CCreateContext* context)
                                       static_cast<UINT>(m_outerSplitter.IdFromRowCol(0, 1)))) {
         return FALSE;
     }
-    if (!m_innerSplitter.CreateView(0, 0, RUNTIME_CLASS(CTableView2), CSize(0, 150), &paneContext)) {
+    if (!m_innerSplitter.CreateView(0, 0, RUNTIME_CLASS(CTableView2), CSize(0, SCORE_PANE_HEIGHT), &paneContext)) {
         return FALSE;
     }
     m_scoreBoard = static_cast<CTableView2*>(m_innerSplitter.GetPane(0, 0));
@@ -53,16 +86,72 @@ BOOL CMainFrame::OnCreateClient(CREATESTRUCTA*, CCreateContext* context)
     return TRUE;
 }
 
+void CMainFrame::OnSize(UINT type, int cx, int cy)
+{
+    CGameFrameWnd::OnSize(type, cx, cy);
+    if (!m_clientCreated || !m_outerSplitter.m_hWnd) {
+        return;
+    }
+    RECT frame;
+    GetWindowRect(&frame);
+    const int width = ResizedTableWidth(frame.right - frame.left, ::GetSystemMetrics(SM_CXSCREEN));
+    if (width < 0) {
+        return;
+    }
+    m_outerSplitter.SetColumnInfo(0, width, 0);
+    m_outerSplitter.RecalcLayout();
+}
+
+CWnd* CMainFrame::GetDialogBar()
+{
+    return &m_dialogBar;
+}
+
 CGameTableView* CMainFrame::GetTableView()
 {
     return m_tableView;
 }
 
+CGameChatView* CMainFrame::GetChatView()
+{
+    return nullptr;
+}
+
+CGamePlayerView* CMainFrame::GetPlayerView()
+{
+    return nullptr;
+}
+
 void CMainFrame::OnSkinChanged()
 {
+    CKobuApp* app = GetKobuApp();
+    if (app) {
+        CSkinEngineBinding& engine = app->GetGameSkinManager().GetEngine();
+        HBITMAP vertical = engine.GetBitmapRes(kSplitterVerticalBitmap);
+        HBITMAP horizontal = engine.GetBitmapRes(kSplitterHorizontalBitmap);
+        for (CSkinSplitterWnd* splitter : {&m_outerSplitter, &m_innerSplitter}) {
+            splitter->SetBarStyle(FRAME_SPLITTER_BAR_STYLE);
+            splitter->SetBarBitmaps(vertical, horizontal);
+        }
+    }
     if (m_tableView) {
         m_tableView->LoadTableSkin();
     }
+}
+
+BOOL CMainFrame::CanCloseGame()
+{
+    CKobuApp* app = GetKobuApp();
+    if (!app) {
+        return TRUE;
+    }
+    const int made = app->GetGameState().GetQuitRequests(app->GetMyChair());
+    if (PlanCloseStep(made, app->IsQuitForbidden() != FALSE) != CloseStep::QuitDialog) {
+        // The forbidden box or the forced-quit question, as the framework has them.
+        return CGameFrameWnd::CanCloseGame();
+    }
+    PlaySoundRes(QUIT_DIALOG_SOUND);
+    return TRUE;
 }
 
 CGameSkinManager* CMainFrame::GetSkinManager()
@@ -88,11 +177,70 @@ LRESULT CMainFrame::OnGameEntered(WPARAM, LPARAM)
     if (CKobuApp* app = GetKobuApp()) {
         app->GetGameState().LoadSkinBitmaps();
     }
-    if (m_tableView && m_tableView->GetSafeHwnd()) {
-        m_tableView->SendMessage(WM_GAME_ENTERED);
+    for (CWnd* pane : {static_cast<CWnd*>(m_tableView), static_cast<CWnd*>(m_scoreBoard)}) {
+        if (pane && pane->GetSafeHwnd()) {
+            pane->SendMessage(WM_GAME_ENTERED);
+        }
     }
-    if (m_scoreBoard && m_scoreBoard->GetSafeHwnd()) {
-        m_scoreBoard->SendMessage(WM_GAME_ENTERED);
+    if (m_dialogBar.GetSafeHwnd()) {
+        m_dialogBar.PostMessage(WM_GAME_ENTERED);
     }
     return 0;
+}
+
+LRESULT CMainFrame::OnShowUserInfo(WPARAM wParam, LPARAM)
+{
+    // Only a record this process sent: anything else points nowhere we own.
+    if (!wParam || !PostedPointers().IsRegistered(WM_SHOW_USERINFO, reinterpret_cast<void*>(wParam))) {
+        return 0;
+    }
+    GameUserInfo info;
+    std::memcpy(&info, reinterpret_cast<const GameUserInfo*>(wParam), sizeof info);
+    ShowPlayerInfoDlg(&info);
+    return 0;
+}
+
+void CMainFrame::OnSkinMenuButton()
+{
+    CWnd* button = m_dialogBar.GetSafeHwnd() ? m_dialogBar.GetDlgItem(IDC_SKIN_MENU_BUTTON) : nullptr;
+    if (!button || !button->GetSafeHwnd()) {
+        return;
+    }
+    // The framework's skin menu takes the button's place in the frame's
+    // window: the menu opens under it.
+    RECT frame;
+    RECT place;
+    GetWindowRect(&frame);
+    button->GetWindowRect(&place);
+    ::OffsetRect(&place, -frame.left, -frame.top);
+    SendMessage(WM_SKIN_MENU, reinterpret_cast<WPARAM>(&place), 0);
+}
+
+void CMainFrame::OnRulesPage()
+{
+    CGameApp* app = GetGameApp();
+    if (!app) {
+        return;
+    }
+    CWaitCursor wait;
+    app->OpenUrl(MakeRulesPageUrl(kGameHomePageUrl, app->GetShortName().GetString()).c_str());
+}
+
+void CMainFrame::OnGameSettings() {}
+
+void CMainFrame::OnExitGame()
+{
+    SendMessage(WM_CLOSE);
+}
+
+void CMainFrame::ShowPlayerInfoDlg(GameUserInfo* info)
+{
+    CKobuApp* app = GetKobuApp();
+    if (!info || !app) {
+        return;
+    }
+    if (info->LookerOn != 0) {
+        CString watched = app->GetPlayerName(info->Chair);
+        CopyToField(info->WatchText, static_cast<int>(sizeof info->WatchText), watched.GetString());
+    }
 }

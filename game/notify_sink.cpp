@@ -1,6 +1,8 @@
 #include "notify_sink.h"
 
+#include "game_player_view.h"
 #include "game_records.h"
+#include "kobu_app.h"
 #include "game_result.h"
 #include "game_state_core.h"
 #include "main_frame.h"
@@ -55,6 +57,9 @@ void CNotifySink::OnServerNotify(int type, const uint8_t* body, int length)
     case NTF_LOOK_RESULT:
         OnLookResult(body, length);
         break;
+    case REQ_ASK_LOOK:
+        OnLookRequest(body, length);
+        break;
     default:
         CGameNotifySink::OnServerNotify(type, body, length);
         break;
@@ -65,6 +70,12 @@ CTableView* CNotifySink::GetTableView()
 {
     CMainFrame* frame = dynamic_cast<CMainFrame*>(GetMainFrame());
     return frame ? frame->GetGameTableView() : nullptr;
+}
+
+CGamePlayerView* CNotifySink::GetPlayerView()
+{
+    CMainFrame* frame = dynamic_cast<CMainFrame*>(GetMainFrame());
+    return frame ? frame->GetPlayerView() : nullptr;
 }
 
 void CNotifySink::OnGameStart(const uint8_t* body, int length)
@@ -206,6 +217,9 @@ void CNotifySink::OnGameResult(const uint8_t* body, int length)
         table->OnHostOff();
     }
     m_gameState->MarkIdle();
+    if (CGamePlayerView* players = GetPlayerView()) {
+        players->ApplyGameResult(&result);
+    }
     if (table) {
         table->OnGameResult(result);
     }
@@ -276,5 +290,41 @@ void CNotifySink::OnChatNotify(const uint8_t* body, int length)
     }
     if (CTableView* table = GetTableView()) {
         table->ShowChatBubble(record);
+    }
+}
+
+void CNotifySink::OnLookRequest(const uint8_t* body, int length)
+{
+    RequestIdentity watcher;
+    CKobuApp* app = GetKobuApp();
+    if (!app || !ReadNotifyRecord(body, length, watcher)) {
+        return;
+    }
+    if (app->GetRejectKanPaiAsk() != 0 || app->IsUnwelcome(watcher.UserId)) {
+        return;
+    }
+    if (CGamePlayerView* players = GetPlayerView()) {
+        players->ShowLookRequest(watcher.UserId);
+    }
+}
+
+void CNotifySink::OnPlayerLeft(const uint8_t* body, int length)
+{
+    CGameNotifySink::OnPlayerLeft(body, length);
+    PlayerLeftInfo info;
+    CKobuApp* app = GetKobuApp();
+    if (!app || !ReadNotifyRecord(body, length, info)) {
+        return;
+    }
+    CWnd* main = GetMainFrame();
+    const HWND window = main ? main->GetSafeHwnd() : nullptr;
+    if (window) {
+        ::SetForegroundWindow(window);
+    }
+    const std::string text = FormatPlayerLeftText(app->GetPlayerDisplayName(info.Chair).GetString(), info);
+    app->ShowCountdownBox(text.c_str(), PLAYER_LEFT_BOX_SECONDS, PLAYER_LEFT_BOX_TYPE);
+    // The box's loop may have seen the window go: only the saved handle.
+    if (window && ::IsWindow(window)) {
+        ::PostMessageA(window, WM_CLOSE, 0, 0);
     }
 }

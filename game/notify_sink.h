@@ -8,6 +8,7 @@
 #include "game_notify_sink.h"
 
 class CGameStateCore;
+class CGamePlayerView;
 class CTableView;
 struct GameStartInfo;
 
@@ -49,6 +50,13 @@ public:
     virtual void OnTurn(const uint8_t* body, int length);
     virtual void OnLookCards(const uint8_t* body, int length);
     virtual void OnLookResult(const uint8_t* body, int length);
+    // A watcher asks to see the own cards: the player list's pop-up, unless
+    // look requests are refused (RejectKanPaiAsk) or the watcher is
+    // unwelcome; then nothing is shown or sent.
+    virtual void OnLookRequest(const uint8_t* body, int length);
+    // The framework's handling, then the countdown box saying who left
+    // (and what a forced exit cost), then the main window closes.
+    void OnPlayerLeft(const uint8_t* body, int length) override;
 
     // Where the notifications go; the application's game state and the
     // main frame's table view unless a test gives its own.
@@ -56,6 +64,7 @@ public:
 
 protected:
     virtual CTableView* GetTableView();
+    virtual CGamePlayerView* GetPlayerView();
 
 private:
     CGameStateCore* m_gameState = nullptr;

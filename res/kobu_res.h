@@ -118,3 +118,64 @@
 #define IDD_RESULT 278
 #define IDC_RESULT_CLOSE 1074
 // ---- end of table parts ----
+
+// ---- Main frame: the dialog bar ----
+// The bar over the panes (template and control id) and its skin menu button.
+#define IDD_DIALOG_BAR 141
+#define IDC_SKIN_MENU_BUTTON 1020
+// ---- end of main frame ----
+
+// ---- Game panes: the chat panes, the player list and the quit request ----
+// The chat pane's form (its display is IDC_CHAT_DISPLAY) and the empty
+// pane in its place when the chat cannot be made.
+#define IDD_CHAT_VIEW 147
+#define IDD_CHAT_VIEW2 259
+// The player list's form (the list is made by the pane).
+#define IDD_PLAYER_VIEW 144
+// Another player asks to quit: a sliding notice without caption.
+#define IDD_QUIT_REQUEST 312
+#define IDC_QUIT_PORTRAIT 1089
+#define IDC_QUIT_REASON 1090
+#define IDC_QUIT_AGREE 1092
+#define IDC_QUIT_REFUSE 1093
+#define IDC_QUIT_NAME 1094
+// ---- end of game panes ----
+
+// ---- Game dialogs: the operation panel, the quit, details and settings dialogs ----
+// The operation panel's form; its buttons are the commands of the main frame.
+#define IDD_OPERATE_VIEW 267
+#define ID_GAME_RULES 1001
+#define ID_GAME_SETTINGS 1002
+#define ID_GAME_SPARE 1003
+#define ID_GAME_EXIT 1004
+// The settings dialog.
+#define IDD_SETTINGS 145
+#define IDC_SETTING_QUIET 1032
+#define IDC_SETTING_SWATCH 1046
+#define IDC_SETTING_REJECT_LOOK 1067
+// The player details card: portrait, links and value boxes.
+#define IDD_PLAYER_INFO 146
+#define IDC_INFO_PORTRAIT 1033
+#define IDC_INFO_CLOSE 1034
+#define IDC_INFO_REFRESH 1035
+#define IDC_INFO_NAME 1040
+#define IDC_INFO_NICKNAME 1042
+#define IDC_INFO_WEALTH 1043
+#define IDC_INFO_SILVER 1044
+#define IDC_INFO_EXPERIENCE 1045
+#define IDC_INFO_NET_SPEED 1046
+#define IDC_INFO_LEVEL 1047
+#define IDC_INFO_DISCONNECT_RATE 1048
+#define IDC_INFO_SCORE 1049
+#define IDC_INFO_WINS 1050
+#define IDC_INFO_LOSSES 1051
+#define IDC_INFO_DRAWS 1052
+#define IDC_INFO_WIN_RATE 1053
+#define IDC_INFO_FRIEND 1054
+#define IDC_INFO_UNWELCOME 1055
+#define IDC_INFO_WATCHING 1056
+// The quit dialog: its request button (3) and the reason box.
+#define IDD_QUIT 311
+#define IDC_QUIT_ASK 3
+#define IDC_QUIT_REASON 1086
+// ---- end of game dialogs ----

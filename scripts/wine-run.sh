@@ -2,7 +2,8 @@
 # Runs one Windows program under Wine with the project's settings.
 # WINEPREFIX and DISPLAY come from the caller (ctest sets the prefix, the test
 # command starts the private X server); without a display a private one is
-# started for this run alone.
+# started for this run alone, its screen YAT_XVFB_SCREEN (default
+# 1280x1024x24).
 set -u
 exe=$1
 shift
@@ -14,7 +15,7 @@ own_x=
 if [ -z "${DISPLAY:-}" ]; then
   for n in $(seq 90 140); do
     [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
-    Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+    Xvfb ":$n" -screen 0 "${YAT_XVFB_SCREEN:-1280x1024x24}" -nolisten tcp >/dev/null 2>&1 &
     own_x=$!
     export DISPLAY=":$n"
     for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$n" ] && break; sleep 0.1; done

@@ -1,7 +1,8 @@
 # What the end-to-end scripts of this folder share, sourced with the
 # script's arguments (SERVER CLIENT.exe HALL.exe): a scratch folder ($work)
 # with the client as kobu.exe, the stand-in hall and kobu.ini with both
-# keys, a private Xvfb when DISPLAY is unset, the machine INI saved and put
+# keys, a private Xvfb when DISPLAY is unset (its screen YAT_XVFB_SCREEN,
+# default 1280x1024x24), the machine INI saved and put
 # back, the stand-in server on $port logging to $log, check(), hall() and
 # the readers of what a run wrote, and at the end the background processes
 # in pids() ended.
@@ -28,7 +29,7 @@ own_x=
 if [ -z "${DISPLAY:-}" ]; then
   for n in $(seq 141 190); do
     [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
-    Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+    Xvfb ":$n" -screen 0 "${YAT_XVFB_SCREEN:-1280x1024x24}" -nolisten tcp >/dev/null 2>&1 &
     own_x=$!
     export DISPLAY=":$n"
     for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$n" ] && break; sleep 0.1; done
