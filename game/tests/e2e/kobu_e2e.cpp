@@ -17,6 +17,7 @@
 // The result dialog is closed by itself after its screenshot (YAT_E2E_NAME
 // prefixes the pictures' names).
 #include "frame_run_support.h"
+#include "game_chat_view.h"
 #include "game_records.h"
 #include "kobu_app.h"
 #include "main_frame.h"
@@ -92,6 +93,13 @@ std::vector<HWND> DialogsWith(int id)
     return search.found;
 }
 
+// A link label clicked as by the mouse.
+void ClickLabel(HWND label)
+{
+    ::SendMessageA(label, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(3, 3));
+    ::SendMessageA(label, WM_LBUTTONUP, 0, MAKELPARAM(3, 3));
+}
+
 class CRecordingSink : public CNotifySink {
 public:
     void OnServerNotify(int type, const uint8_t* body, int length) override;
@@ -106,6 +114,8 @@ public:
     // The table's state as one line of key=value fields.
     std::string Fingerprint();
     CTableView* Table();
+    // What the chat display shows since the last call, line breaks as "\n".
+    void NoteChat();
 
 private:
     void RunCommand(const std::string& line);
@@ -125,6 +135,7 @@ private:
     HWND m_box = nullptr;
     std::string m_settingsWanted;  // "SILENCE REJECT" for the next settings dialog
     bool m_inPoll = false;
+    size_t m_chatSeen = 0;
 };
 
 CRuleTable& g_rules = GetGameRules();
@@ -142,6 +153,7 @@ void CRecordingSink::OnServerNotify(int type, const uint8_t* body, int length)
     const std::string after = theApp.Fingerprint();
     Note("ntf %d len %d same %d", type, length, before == after ? 1 : 0);
     Note("state %s", after.c_str());
+    theApp.NoteChat();
 }
 
 BOOL CE2EApp::InitInstance()
@@ -215,6 +227,28 @@ std::string CE2EApp::Fingerprint()
     return s;
 }
 
+void CE2EApp::NoteChat()
+{
+    CMainFrame* frame = dynamic_cast<CMainFrame*>(m_pMainWnd);
+    CGameChatView* chat = frame ? frame->GetChatView() : nullptr;
+    if (!chat || !chat->GetDisplay().GetSafeHwnd()) {
+        return;
+    }
+    CString text;
+    chat->GetDisplay().GetWindowText(text);
+    std::string shown(text.GetString());
+    if (shown.size() <= m_chatSeen) {
+        m_chatSeen = shown.size();
+        return;
+    }
+    std::string added = shown.substr(m_chatSeen);
+    m_chatSeen = shown.size();
+    for (size_t at = added.find_first_of("\r\n"); at != std::string::npos; at = added.find_first_of("\r\n", at)) {
+        added.replace(at, 1, added[at] == '\n' ? "\\n" : "");
+    }
+    Note("chat %s", added.c_str());
+}
+
 void CE2EApp::RunCommand(const std::string& line)
 {
     CMainFrame* frame = dynamic_cast<CMainFrame*>(m_pMainWnd);
@@ -252,17 +286,13 @@ void CE2EApp::RunCommand(const std::string& line)
         const std::vector<HWND> popups = DialogsWith(kLookAgree);
         Note("look pop-ups %d", static_cast<int>(popups.size()));
         if (!popups.empty()) {
-            const int id = arg == "1" ? kLookAgree : kLookRefuse;
-            ::SendMessageA(popups.back(), WM_COMMAND, MAKEWPARAM(id, STN_CLICKED),
-                           reinterpret_cast<LPARAM>(::GetDlgItem(popups.back(), id)));
+            ClickLabel(::GetDlgItem(popups.back(), arg == "1" ? kLookAgree : kLookRefuse));
         }
     } else if (verb == "quit-answer") {
         const std::vector<HWND> popups = DialogsWith(kQuitAgree);
         Note("quit pop-ups %d", static_cast<int>(popups.size()));
         if (!popups.empty()) {
-            const int id = arg == "1" ? kQuitAgree : kQuitRefuse;
-            ::SendMessageA(popups.back(), WM_COMMAND, MAKEWPARAM(id, STN_CLICKED),
-                           reinterpret_cast<LPARAM>(::GetDlgItem(popups.back(), id)));
+            ClickLabel(::GetDlgItem(popups.back(), arg == "1" ? kQuitAgree : kQuitRefuse));
         }
     } else if (verb == "quit-ask" || verb == "quit-force" || verb == "quit-stay") {
         const std::vector<HWND> dialogs = DialogsWith(kQuitReason);

@@ -86,7 +86,7 @@ send_cmd shot idle
 # The hand: 39 cards (codes 0..38) for me, banker chair 1.
 hand=""
 for c in $(seq 0 38); do hand+=" i:$c"; done
-inj 211040 'flags=[0-9a-f]*[89a-f] game=3 base=40 banker=1 ' \
+inj 211040 'flags=5 game=3 base=40 banker=1 ' \
   "i:3 i:1 i:0 i:40 i:1 i:1 i:1 i:1 i:4 i:1 r:8:1 i:60 i:20 i:40 i:4 i:0 i:0 i:0$hand r:6:-1 r:6:-1"
 settle 20 ; check $? "the game start was taken"
 wait_for client "^deal done hand 39" 40 ; check $? "the injected game start dealt my 39 cards"
@@ -100,6 +100,7 @@ inj 225105 same "z:47"
 inj 225105 same "i:4 i:1 i:78 i:2 i:0 i:0 r:6:-1"
 inj 225105 same "i:-1 i:1 i:78 i:2 i:0 i:0 r:6:-1"
 inj 225105 same "i:0x7fffffff i:1 i:78 i:2 i:0 i:0 r:6:-1"
+inj 225105 same "i:2 i:1 i:78 i:2 i:0 i:0 i:162 r:5:-1"
 # No copies shown is taken as one.
 inj 225105 'banker=2 caller=1 callcard=78 shown=1 trump=2 ' "i:2 i:1 i:78 i:2 i:0 i:0 r:6:-1"
 inj 225110 same "z:27"
@@ -109,7 +110,13 @@ inj 225110 'bottom=-1,-1,-1,-1,-1,-1 ' "i:0 r:6:-1"
 settle 20 ; check $? "the calls and the bottom were taken"
 wait_for client "^play phase banker 2" 10 ; check $? "the client reached the play phase"
 
-# Chair 2 (the banker, seat 1) leads a single, chair 3 (seat 2) next.
+# Chair 2 (the banker, seat 1) leads a throw that fails: shown at its seat.
+inj 221175 same "z:83"
+inj 221175 same "$(played 0x7fffffff 3 0 37 256 1 2 101 102)"
+inj 221175 same "$(played 2 3 0 37 256 1 46 101 102)"
+inj 221175 same "$(played 2 3 0 37 256 1 2 162 102)"
+inj 221175 'played=0,2,0,0 ' "$(played 2 3 0 37 256 1 2 101 102)"
+# Then its single stands, chair 3 (seat 2) next.
 inj 221170 same "z:83"
 inj 221170 same "$(played 2 3 0 38 1 1 46 100)"
 inj 221170 same "$(played 2 3 0 38 1 1 -1 100)"
@@ -122,12 +129,6 @@ inj 221170 same "$(played 2 3 0 46 1 1 1 100)"
 inj 221170 same "$(played 2 3 0 38 1 1 1 162)"
 inj 221170 same "$(played 2 3 0 38 1 1 1 -2)"
 inj 221170 'pit=1 .* played=0,1,0,0 .* clockseat=2 ' "$(played 2 3 0 38 1 1 1 100)"
-# Chair 3's failed throw shown at its seat (2).
-inj 221175 same "z:83"
-inj 221175 same "$(played 0x7fffffff 0 0 37 256 2 2 101 102)"
-inj 221175 same "$(played 3 0 0 37 256 2 46 101 102)"
-inj 221175 same "$(played 3 0 0 37 256 2 2 162 102)"
-inj 221175 'played=0,1,2,0 ' "$(played 3 0 0 37 256 2 2 101 102)"
 # Captured points by chair: chair 1 (seat 0) 10, chair 3 (seat 2) 25.
 inj 211090 same "z:19"
 inj 211090 same "i:4 i:0 i:10 i:0 i:25"
@@ -135,8 +136,10 @@ inj 211090 same "i:-1 i:0 i:10 i:0 i:25"
 inj 211090 'points=10,0,25,0 ' "i:1 i:0 i:10 i:0 i:25"
 # A heart five taken by chair 0 (my seat, 3).
 inj 400105 same "z:71"
-inj 400105 same "i:0 i:46 i:0 i:0 i:0 z:48 i:1"
-inj 400105 same "i:0 i:-1 i:0 i:0 i:0 z:48 i:1"
+# Counters past 0..3 are kept within it.
+bounded='red=([0-3],){3}[0-3](/([0-3],){3}[0-3]){3} '
+inj 400105 "$bounded" "i:0 i:46 i:0 i:0 i:0 z:48 i:1"
+inj 400105 "$bounded" "i:0 i:-1 i:0 i:0 i:0 z:48 i:1"
 inj 400105 'redflag=1 .* red=0,0,0,0/0,0,0,0/0,0,0,0/1,0,0,0 ' "i:0 i:1 i:0 i:0 i:0 z:48 i:1"
 # Chair 2 (seat 1) dropped, without the two-minute countdown.
 inj 400104 same "z:19"
@@ -179,6 +182,18 @@ settle 30 ; check $? "the look and quit notifications were taken"
 inj 211080 'flags=0 ' "z:8 i:4 i:3 z:860"
 settle 30 ; check $? "the result was taken"
 wait_for client "^result closed" 20 ; check $? "the injected result showed its dialog"
+
+# The chat pane's lines for the notifications that write one.
+chat_line() {  # chat_line TEXT WHAT: the chat display got a line with TEXT
+  out client | grep "^chat " | grep -qF "$1" ; check $? "chat line: $2"
+}
+chat_line "已经开始" "a player is ready"
+chat_line "【第3局】基础分40分" "the hand number and base score"
+chat_line "坐庄：" "the trump caller and the banker"
+chat_line "禁止watcher看牌" "the refused look"
+chat_line "请求退出" "a quit request"
+chat_line "的退出请求" "a quit answer"
+chat_line "【下一局】" "the next hand"
 
 # Every notification against its expectation.
 mapfile -t got < <(out client | grep '^ntf ' | head -n "$injected")
