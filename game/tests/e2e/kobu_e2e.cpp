@@ -52,6 +52,12 @@ constexpr int kQuitAsk = 3;
 constexpr int kSettingSilence = 1032;
 constexpr int kSettingReject = 1067;
 constexpr int kGameSettings = 1002;
+constexpr int kDetailsName = 1040;
+constexpr int kDetailsNick = 1042;
+constexpr int kDetailsSilver = 1044;
+constexpr int kDetailsScore = 1049;
+constexpr int kDetailsWinRate = 1053;
+constexpr int kDetailsWatching = 1056;
 
 std::string Join(const int* values, int n)
 {
@@ -100,6 +106,30 @@ void ClickLabel(HWND label)
     ::SendMessageA(label, WM_LBUTTONUP, 0, MAKELPARAM(3, 3));
 }
 
+// The ints a script checks in the relayed records: who answered or asked,
+// for whom, and the answer.
+void NoteRelayed(int type, const uint8_t* body, int length)
+{
+    auto at = [body, length](int offset) {
+        int32_t v = 0;
+        if (body && offset + 4 <= length) {
+            std::memcpy(&v, body + offset, 4);
+        }
+        return v;
+    };
+    if (type == 400107) {
+        Note("quit answer from %d requester %d agree %d", at(0), at(16), at(20));
+    } else if (type == 400106) {
+        Note("quit request from %d", at(0));
+    } else if (type == 221160) {
+        Note("look result from %d watcher %d allow %d", at(0), at(16), at(20));
+    } else if (type == 221200) {
+        Note("look cards chair %d count %d", at(4), at(8));
+    } else if (type == 400104) {
+        Note("offline state %d %d %d %d", at(4), at(8), at(12), at(16));
+    }
+}
+
 class CRecordingSink : public CNotifySink {
 public:
     void OnServerNotify(int type, const uint8_t* body, int length) override;
@@ -133,6 +163,7 @@ private:
     std::vector<HWND> m_quitPopups;
     HWND m_quitDlg = nullptr;
     HWND m_box = nullptr;
+    HWND m_details = nullptr;
     std::string m_settingsWanted;  // "SILENCE REJECT" for the next settings dialog
     bool m_inPoll = false;
     size_t m_chatSeen = 0;
@@ -152,6 +183,7 @@ void CRecordingSink::OnServerNotify(int type, const uint8_t* body, int length)
     CNotifySink::OnServerNotify(type, body, length);
     const std::string after = theApp.Fingerprint();
     Note("ntf %d len %d same %d", type, length, before == after ? 1 : 0);
+    NoteRelayed(type, body, length);
     Note("state %s", after.c_str());
     theApp.NoteChat();
 }
@@ -367,6 +399,21 @@ void CE2EApp::WatchWindows()
         ::PostMessageA(dlg, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
                        reinterpret_cast<LPARAM>(::GetDlgItem(dlg, IDOK)));
         m_settingsWanted.clear();
+    }
+    const std::vector<HWND> details = DialogsWith(kDetailsWinRate);
+    HWND card = details.empty() ? nullptr : details.back();
+    if (card != m_details) {
+        m_details = card;
+        if (card) {
+            Note("details name %s nick %s silver %s score %s win rate %s watching %s",
+                 WindowText(::GetDlgItem(card, kDetailsName)).c_str(),
+                 WindowText(::GetDlgItem(card, kDetailsNick)).c_str(),
+                 WindowText(::GetDlgItem(card, kDetailsSilver)).c_str(),
+                 WindowText(::GetDlgItem(card, kDetailsScore)).c_str(),
+                 WindowText(::GetDlgItem(card, kDetailsWinRate)).c_str(),
+                 WindowText(::GetDlgItem(card, kDetailsWatching)).c_str());
+            YatSaveWindowShot(card, Shot("details"));
+        }
     }
     const std::vector<HWND> results = DialogsWith(IDC_RESULT_CLOSE);
     HWND result = results.empty() ? nullptr : results.back();
