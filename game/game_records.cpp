@@ -285,9 +285,3 @@ std::string FormatPlayerLeftText(const char* name, const PlayerLeftInfo& info)
     }
     return text;
 }
-
-std::string ReadQuitReason(const QuitRequestRecord& record)
-{
-    const char* end = static_cast<const char*>(std::memchr(record.Reason, 0, sizeof record.Reason));
-    return std::string(record.Reason, end ? static_cast<size_t>(end - record.Reason) : sizeof record.Reason);
-}

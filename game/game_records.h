@@ -309,5 +309,3 @@ constexpr int PLAYER_LEFT_BOX_TYPE = 65;
 // lost as positive amounts (a cost that cannot be negated shows the
 // largest amount), or "%s 已经离开，游戏结束。".
 std::string FormatPlayerLeftText(const char* name, const PlayerLeftInfo& info);
-// A quit request's reason: the field's text up to its NUL or the field's end.
-std::string ReadQuitReason(const QuitRequestRecord& record);

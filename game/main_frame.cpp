@@ -1,11 +1,17 @@
 #include "main_frame.h"
 
+#include "chat_view.h"
 #include "game_draw.h"
 #include "game_text.h"
 #include "kobu_app.h"
 #include "kobu_res.h"
+#include "operate_view.h"
+#include "player_info_dlg.h"
+#include "player_view.h"
 #include "posted_pointers.h"
+#include "quit_dlg.h"
 #include "score_board.h"
+#include "setting_dlg.h"
 #include "table_view.h"
 #include "yat_messages.h"
 
@@ -63,16 +69,35 @@ BOOL CMainFrame::OnCreateClient(CREATESTRUCTA*, CCreateContext* context)
         return FALSE;
     }
     m_tableView = static_cast<CTableView*>(m_outerSplitter.GetPane(0, 0));
-    if (!m_innerSplitter.CreateStatic(&m_outerSplitter, 1, 1, WS_CHILD | WS_VISIBLE,
+    if (!m_innerSplitter.CreateStatic(&m_outerSplitter, 4, 1, WS_CHILD | WS_VISIBLE,
                                       static_cast<UINT>(m_outerSplitter.IdFromRowCol(0, 1)))) {
         return FALSE;
     }
-    if (!m_innerSplitter.CreateView(0, 0, RUNTIME_CLASS(CTableView2), CSize(0, SCORE_PANE_HEIGHT), &paneContext)) {
+    if (!m_innerSplitter.CreateView(0, 0, RUNTIME_CLASS(COperateView2), CSize(0, OPERATE_PANE_HEIGHT), &paneContext) ||
+        !m_innerSplitter.CreateView(1, 0, RUNTIME_CLASS(CTableView2), CSize(0, SCORE_PANE_HEIGHT), &paneContext) ||
+        !m_innerSplitter.CreateView(2, 0, RUNTIME_CLASS(CPlayerView), CSize(0, PlayerPaneHeight(small)),
+                                    &paneContext)) {
         return FALSE;
     }
-    m_scoreBoard = static_cast<CTableView2*>(m_innerSplitter.GetPane(0, 0));
-    if (!m_tableView || !m_scoreBoard) {
+    const BOOL chat = m_innerSplitter.CreateView(3, 0, RUNTIME_CLASS(CChatView), CSize(0, 0), &paneContext);
+    if (!chat) {
+        if (app) {
+            app->SetChatFallback(TRUE);
+        }
+        if (!m_innerSplitter.CreateView(3, 0, RUNTIME_CLASS(CChatView2), CSize(0, 0), &paneContext)) {
+            return FALSE;
+        }
+    }
+    m_operateView = static_cast<COperateView2*>(m_innerSplitter.GetPane(0, 0));
+    m_scoreBoard = static_cast<CTableView2*>(m_innerSplitter.GetPane(1, 0));
+    m_playerView = static_cast<CPlayerView*>(m_innerSplitter.GetPane(2, 0));
+    m_chatView = chat ? static_cast<CChatView*>(m_innerSplitter.GetPane(3, 0)) : nullptr;
+    if (!m_tableView || !m_scoreBoard || !m_operateView || !m_playerView) {
         return FALSE;
+    }
+    if (app) {
+        // The framework's and the game's chat lines go to the chat view.
+        app->SetChatPane(m_chatView);
     }
     m_tableView->SetScoreBoard(m_scoreBoard);
     // The document's own empty view is kept out of sight.
@@ -114,12 +139,12 @@ CGameTableView* CMainFrame::GetTableView()
 
 CGameChatView* CMainFrame::GetChatView()
 {
-    return nullptr;
+    return m_chatView;
 }
 
 CGamePlayerView* CMainFrame::GetPlayerView()
 {
-    return nullptr;
+    return m_playerView;
 }
 
 void CMainFrame::OnSkinChanged()
@@ -137,6 +162,9 @@ void CMainFrame::OnSkinChanged()
     if (m_tableView) {
         m_tableView->LoadTableSkin();
     }
+    if (m_operateView) {
+        m_operateView->LoadSkin();
+    }
 }
 
 BOOL CMainFrame::CanCloseGame()
@@ -151,7 +179,8 @@ BOOL CMainFrame::CanCloseGame()
         return CGameFrameWnd::CanCloseGame();
     }
     PlaySoundRes(QUIT_DIALOG_SOUND);
-    return TRUE;
+    CQuitDlg dialog;
+    return dialog.DoModal() == IDOK;
 }
 
 CGameSkinManager* CMainFrame::GetSkinManager()
@@ -177,7 +206,8 @@ LRESULT CMainFrame::OnGameEntered(WPARAM, LPARAM)
     if (CKobuApp* app = GetKobuApp()) {
         app->GetGameState().LoadSkinBitmaps();
     }
-    for (CWnd* pane : {static_cast<CWnd*>(m_tableView), static_cast<CWnd*>(m_scoreBoard)}) {
+    CWnd* panes[] = {m_chatView, m_playerView, m_tableView, m_scoreBoard};
+    for (CWnd* pane : panes) {
         if (pane && pane->GetSafeHwnd()) {
             pane->SendMessage(WM_GAME_ENTERED);
         }
@@ -226,7 +256,35 @@ void CMainFrame::OnRulesPage()
     app->OpenUrl(MakeRulesPageUrl(kGameHomePageUrl, app->GetShortName().GetString()).c_str());
 }
 
-void CMainFrame::OnGameSettings() {}
+void CMainFrame::OnGameSettings()
+{
+    CKobuApp* app = GetKobuApp();
+    if (!app) {
+        return;
+    }
+    CSettingDlg dialog(this);
+    dialog.m_keepQuiet = app->GetSilence();
+    dialog.m_rejectLook = app->GetRejectKanPaiAsk();
+    dialog.m_swatchColour = app->GetBankerMarkColour();
+    const HWND frame = m_hWnd;
+    if (dialog.DoModal() != IDOK) {
+        return;
+    }
+    app->SetSilence(dialog.m_keepQuiet);
+    app->SetRejectKanPaiAsk(dialog.m_rejectLook);
+    app->SetBankerMarkColour(dialog.m_swatchColour);
+    // The frame may have gone during the dialog's loop.
+    if (!::IsWindow(frame)) {
+        return;
+    }
+    if (m_tableView && m_tableView->GetSafeHwnd()) {
+        m_tableView->Invalidate();
+    }
+    if (m_scoreBoard && m_scoreBoard->GetSafeHwnd()) {
+        m_scoreBoard->Invalidate();
+        m_scoreBoard->UpdateWindow();
+    }
+}
 
 void CMainFrame::OnExitGame()
 {
@@ -243,4 +301,31 @@ void CMainFrame::ShowPlayerInfoDlg(GameUserInfo* info)
         CString watched = app->GetPlayerName(info->Chair);
         CopyToField(info->WatchText, static_cast<int>(sizeof info->WatchText), watched.GetString());
     }
+    if (!m_playerInfoDlg) {
+        CPlayerInfoDlg* dialog = new CPlayerInfoDlg(this);
+        // A failed creation deletes the card.
+        if (!dialog->CreateCard(this)) {
+            return;
+        }
+        m_playerInfoDlg = dialog;
+    }
+    if (!m_playerInfoDlg->GetSafeHwnd()) {
+        return;
+    }
+    RECT card;
+    m_playerInfoDlg->GetWindowRect(&card);
+    RECT players = {};
+    RECT table = {};
+    if (m_playerView && m_playerView->GetSafeHwnd()) {
+        m_playerView->GetWindowRect(&players);
+    }
+    if (m_tableView && m_tableView->GetSafeHwnd()) {
+        m_tableView->GetWindowRect(&table);
+    }
+    const int width = card.right - card.left;
+    m_playerInfoDlg->SetWindowPos(nullptr, players.left - PLAYER_INFO_GAP - width, table.top, 0, 0,
+                                  SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    m_playerInfoDlg->ShowUser(*info);
+    m_playerInfoDlg->Invalidate();
+    m_playerInfoDlg->ShowWindow(SW_SHOW);
 }

@@ -3,7 +3,9 @@
 // accessors, decides whether the player may close a running hand, tells the
 // panes when the game is entered, shows a user's details and re-skins its
 // splitters. The outer splitter holds the table view on the left and, on
-// the right, an inner splitter with the score board. Windows only.
+// the right, an inner splitter of four rows: the operation panel, the score
+// board, the player list and the chat pane (a white pane instead when the
+// chat cannot be made). Windows only.
 #pragma once
 
 #include "game_frame_wnd.h"
@@ -12,6 +14,10 @@
 
 #include "mfc/frame.h"
 
+class CChatView;
+class COperateView2;
+class CPlayerInfoDlg;
+class CPlayerView;
 class CTableView;
 class CTableView2;
 class CGameSkinManager;
@@ -36,9 +42,15 @@ public:
     // requests in this hand, then the framework's countdown boxes.
     BOOL CanCloseGame() override;
 
+    // The panes (null until they exist; the chat view also with the
+    // fallback pane in its cell).
     CTableView* GetGameTableView() { return m_tableView; }
-    // The score board pane (null until the panes exist).
     CTableView2* GetScoreBoard() { return m_scoreBoard; }
+    CPlayerView* GetGamePlayerView() { return m_playerView; }
+    CChatView* GetGameChatView() { return m_chatView; }
+    COperateView2* GetOperateView() { return m_operateView; }
+    // The player details card (null before its first use).
+    CPlayerInfoDlg* GetPlayerInfoDlg() { return m_playerInfoDlg; }
     CDialogBar& GetBar() { return m_dialogBar; }
     CSplitterWnd& GetOuterSplitter() { return m_outerSplitter; }
     CSplitterWnd& GetInnerSplitter() { return m_innerSplitter; }
@@ -64,6 +76,10 @@ public:
 protected:
     CTableView* m_tableView = nullptr;
     CTableView2* m_scoreBoard = nullptr;
+    CPlayerView* m_playerView = nullptr;
+    CChatView* m_chatView = nullptr;
+    CPlayerInfoDlg* m_playerInfoDlg = nullptr;
+    COperateView2* m_operateView = nullptr;
     CDialogBar m_dialogBar;
     CSkinSplitterWnd m_outerSplitter;
     CSkinSplitterWnd m_innerSplitter;

@@ -19,6 +19,8 @@ constexpr int SCORE_PANE_HEIGHT = 150;
 constexpr int PLAYER_PANE_HEIGHT = 200;
 constexpr int PLAYER_PANE_HEIGHT_SMALL = 120;
 constexpr int SMALL_SCREEN_TABLE_EXTRA = 60;
+// The player details card's right edge lies this far left of the player list.
+constexpr int PLAYER_INFO_GAP = 5;
 // The skin's bar pictures and the splitters' bar style with them.
 constexpr const char* kSplitterVerticalBitmap = "SplitterVerBK";
 constexpr const char* kSplitterHorizontalBitmap = "SplitterHorBK";

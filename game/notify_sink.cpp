@@ -1,6 +1,9 @@
 #include "notify_sink.h"
 
-#include "game_player_view.h"
+#include "chat_lines_core.h"
+#include "chat_view.h"
+#include "dialogs_core.h"
+#include "player_view.h"
 #include "game_records.h"
 #include "kobu_app.h"
 #include "game_result.h"
@@ -60,6 +63,12 @@ void CNotifySink::OnServerNotify(int type, const uint8_t* body, int length)
     case REQ_ASK_LOOK:
         OnLookRequest(body, length);
         break;
+    case REQ_ASK_QUIT:
+        OnQuitRequest(body, length);
+        break;
+    case REQ_QUIT_ANSWER:
+        OnQuitAnswer(body, length);
+        break;
     default:
         CGameNotifySink::OnServerNotify(type, body, length);
         break;
@@ -72,10 +81,16 @@ CTableView* CNotifySink::GetTableView()
     return frame ? frame->GetGameTableView() : nullptr;
 }
 
-CGamePlayerView* CNotifySink::GetPlayerView()
+CPlayerView* CNotifySink::GetGamePlayerView()
 {
     CMainFrame* frame = dynamic_cast<CMainFrame*>(GetMainFrame());
-    return frame ? frame->GetPlayerView() : nullptr;
+    return frame ? frame->GetGamePlayerView() : nullptr;
+}
+
+CChatView* CNotifySink::GetGameChatView()
+{
+    CMainFrame* frame = dynamic_cast<CMainFrame*>(GetMainFrame());
+    return frame ? frame->GetGameChatView() : nullptr;
 }
 
 void CNotifySink::OnGameStart(const uint8_t* body, int length)
@@ -96,6 +111,9 @@ void CNotifySink::OnGameStart(const uint8_t* body, int length)
     }
     m_gameState->ApplyGameStart(&start);
     m_gameState->MarkGameStarted();
+    if (CChatView* chat = GetGameChatView()) {
+        chat->ShowGameNumber();
+    }
     if (CTableView* table = GetTableView()) {
         table->OnGameStart();
     }
@@ -109,6 +127,9 @@ void CNotifySink::OnPlayerReady(const uint8_t* body, int length)
     }
     if (!IsValidChair(identity.Chair)) {
         return;
+    }
+    if (CChatView* chat = GetGameChatView()) {
+        chat->ShowPlayerReady(body, length);
     }
     if (CTableView* table = GetTableView()) {
         table->OnPlayerReady(identity.Chair);
@@ -161,6 +182,9 @@ void CNotifySink::OnTrumpDecided(const uint8_t* body, int length)
     m_gameState->SetBottom(info.Bottom);
     if (table) {
         table->OnTrumpDecided();
+    }
+    if (CChatView* chat = GetGameChatView()) {
+        chat->ShowTrumpCaller();
     }
 }
 
@@ -226,8 +250,11 @@ void CNotifySink::OnGameResult(const uint8_t* body, int length)
         table->OnHostOff();
     }
     m_gameState->MarkIdle();
-    if (CGamePlayerView* players = GetPlayerView()) {
+    if (CPlayerView* players = GetGamePlayerView()) {
         players->ApplyGameResult(&result);
+    }
+    if (CChatView* chat = GetGameChatView()) {
+        chat->ShowNextGameInfo(result);
     }
     if (table) {
         table->OnGameResult(result);
@@ -289,6 +316,9 @@ void CNotifySink::OnLookResult(const uint8_t* body, int length)
     if (CTableView* table = GetTableView()) {
         table->OnLookResult(answer.Watcher, answer.Allow);
     }
+    if (CChatView* chat = GetGameChatView()) {
+        chat->ShowLookResult(answer);
+    }
 }
 
 void CNotifySink::OnChatNotify(const uint8_t* body, int length)
@@ -313,7 +343,7 @@ void CNotifySink::OnLookRequest(const uint8_t* body, int length)
     if (app->GetRejectKanPaiAsk() != 0 || app->IsUnwelcome(watcher.UserId)) {
         return;
     }
-    if (CGamePlayerView* players = GetPlayerView()) {
+    if (CPlayerView* players = GetGamePlayerView()) {
         players->ShowLookRequest(watcher.UserId);
     }
 }
@@ -337,4 +367,30 @@ void CNotifySink::OnPlayerLeft(const uint8_t* body, int length)
     if (window && ::IsWindow(window)) {
         ::PostMessageA(window, WM_CLOSE, 0, 0);
     }
+}
+
+void CNotifySink::OnQuitRequest(const uint8_t* body, int length)
+{
+    QuitRequestRecord request;
+    CKobuApp* app = GetKobuApp();
+    if (!app || !ReadNotifyRecord(body, length, request)) {
+        return;
+    }
+    // The pop-up reads the reason within its 64-byte field.
+    if (CPlayerView* players = GetGamePlayerView()) {
+        players->ShowQuitRequest(request.Identity.UserId, request.Reason);
+    }
+    app->ShowChatText(FormatQuitChatLine(app->GetUserName(request.Identity.UserId).GetString()).c_str());
+}
+
+void CNotifySink::OnQuitAnswer(const uint8_t* body, int length)
+{
+    QuitAnswerRecord answer;
+    CKobuApp* app = GetKobuApp();
+    if (!app || !ReadNotifyRecord(body, length, answer)) {
+        return;
+    }
+    app->ShowChatText(FormatQuitAnswerLine(app->GetUserName(answer.Identity.UserId).GetString(), answer.Agree != 0,
+                                           app->GetUserName(answer.Requester).GetString())
+                          .c_str());
 }

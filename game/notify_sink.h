@@ -2,13 +2,15 @@
 // notifications first and passes the others to the framework's sink. Each
 // body is read with the bounded readers of game_records.h (a body shorter
 // than its record is dropped), the game state is updated, then the table
-// view's handler runs. Windows only.
+// view's handler runs; the player list and the chat pane get their parts
+// (no chat lines with the fallback pane). Windows only.
 #pragma once
 
 #include "game_notify_sink.h"
 
 class CGameStateCore;
-class CGamePlayerView;
+class CChatView;
+class CPlayerView;
 class CTableView;
 struct GameStartInfo;
 
@@ -54,6 +56,10 @@ public:
     // look requests are refused (RejectKanPaiAsk) or the watcher is
     // unwelcome; then nothing is shown or sent.
     virtual void OnLookRequest(const uint8_t* body, int length);
+    // Another player asks to quit: the player list's pop-up and a chat line.
+    virtual void OnQuitRequest(const uint8_t* body, int length);
+    // A player answered a quit request: a chat line.
+    virtual void OnQuitAnswer(const uint8_t* body, int length);
     // The framework's handling, then the countdown box saying who left
     // (and what a forced exit cost), then the main window closes.
     void OnPlayerLeft(const uint8_t* body, int length) override;
@@ -64,7 +70,9 @@ public:
 
 protected:
     virtual CTableView* GetTableView();
-    virtual CGamePlayerView* GetPlayerView();
+    virtual CPlayerView* GetGamePlayerView();
+    // The game's chat pane; null with the fallback pane.
+    virtual CChatView* GetGameChatView();
 
 private:
     CGameStateCore* m_gameState = nullptr;

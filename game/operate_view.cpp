@@ -5,6 +5,7 @@
 #include "game_app.h"
 #include "game_draw.h"
 #include "kobu_res.h"
+#include "main_frame.h"
 #include "skin_manager.h"
 #include "table_view.h"
 #include "yat_messages.h"
@@ -87,10 +88,29 @@ void COperateView2::OnSize(UINT type, int cx, int cy)
     }
 }
 
-// The frame's rules page, settings and exit are joined once the frame
-// offers them.
-void COperateView2::OnRules() {}
+CMainFrame* COperateView2::GetMainFrame() const
+{
+    CWnd* top = GetTopLevelParent();
+    return top != nullptr && top->IsKindOf(RUNTIME_CLASS(CMainFrame)) ? static_cast<CMainFrame*>(top) : nullptr;
+}
 
-void COperateView2::OnSettings() {}
+void COperateView2::OnRules()
+{
+    if (CMainFrame* frame = GetMainFrame()) {
+        frame->OnRulesPage();
+    }
+}
 
-void COperateView2::OnExit() {}
+void COperateView2::OnSettings()
+{
+    if (CMainFrame* frame = GetMainFrame()) {
+        frame->OnGameSettings();
+    }
+}
+
+void COperateView2::OnExit()
+{
+    if (CMainFrame* frame = GetMainFrame()) {
+        frame->OnExitGame();
+    }
+}

@@ -11,6 +11,8 @@
 
 #include "mfc/controls.h"
 
+class CMainFrame;
+
 class COperateView2 : public CGameFormView {
     DECLARE_DYNCREATE(COperateView2)
 public:
@@ -36,6 +38,9 @@ public:
     void OnSettings();
     void OnSpare() {}
     void OnExit();
+
+    // The main frame the pane sits in, null when it is not in one.
+    CMainFrame* GetMainFrame() const;
 
 private:
     HBITMAP m_background = nullptr;

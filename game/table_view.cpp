@@ -1,6 +1,8 @@
 #include "table_view.h"
 
+#include "chat_view.h"
 #include "game_draw.h"
+#include "main_frame.h"
 #include "game_state.h"
 #include "kobu_app.h"
 #include "kobu_res.h"
@@ -307,6 +309,26 @@ void CTableView::OnGameStart()
     }
 }
 
+namespace {
+// The main frame's chat view: null with the fallback pane.
+CChatView* FrameChatView()
+{
+    CMainFrame* frame = dynamic_cast<CMainFrame*>(AfxGetMainWnd());
+    return frame ? frame->GetGameChatView() : nullptr;
+}
+}  // namespace
+
+BOOL CTableView::PreTranslateMessage(MSG* msg)
+{
+    // The key messages WM_KEYDOWN to WM_SYSDEADCHAR.
+    if (msg && msg->message >= WM_KEYDOWN && msg->message <= WM_SYSDEADCHAR && msg->wParam == VK_RETURN) {
+        if (CChatView* chat = FrameChatView()) {
+            chat->FocusInput();
+        }
+    }
+    return CGameTableView::PreTranslateMessage(msg);
+}
+
 void CTableView::OnHostOn()
 {
     if (IsLookerOn()) {
@@ -318,6 +340,9 @@ void CTableView::OnHostOn()
     ArmTimer(IDT_HOSTED);
     m_seatBoard.ShowHostedMark(OWN_SEAT);
     UpdateWindow();
+    if (CChatView* chat = FrameChatView()) {
+        chat->ShowHostedState(TRUE);
+    }
 }
 
 void CTableView::ResetTable()
@@ -1257,6 +1282,9 @@ void CTableView::OnHostOff()
     KillTableTimer(IDT_HOSTED);
     CRect banner = m_seatBoard.GetHostedMarkRect(OWN_SEAT);
     InvalidateRect(&banner, FALSE);
+    if (CChatView* chat = FrameChatView()) {
+        chat->ShowHostedState(FALSE);
+    }
 }
 
 // ---- mouse ----

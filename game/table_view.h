@@ -54,6 +54,8 @@ public:
     // Hosted mode on and off (IDC_HOST_ON / IDC_HOST_OFF).
     void OnHostOn();
     void OnHostOff();
+    // Enter on the table moves the focus into the frame's chat input.
+    BOOL PreTranslateMessage(MSG* msg) override;
 
     // ---- the game's notifications (the game state already updated) ----
     void OnPlayerReady(int chair);

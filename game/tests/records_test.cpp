@@ -438,16 +438,3 @@ TEST(FrameRecords, ShortBodiesAreRefused)
     EXPECT_TRUE(ReadNotifyRecord(body.data(), 16, asker));
     EXPECT_EQ(asker.UserId, 1);
 }
-
-TEST(FrameRecords, QuitReasonStaysInItsField)
-{
-    QuitRequestRecord record;
-    std::memset(&record, 0, sizeof record);
-    std::strcpy(record.Reason, "有事先走");
-    EXPECT_EQ(ReadQuitReason(record), "有事先走");
-    // No NUL anywhere in the field: the 64 bytes, nothing past them.
-    std::memset(record.Reason, 'x', sizeof record.Reason);
-    EXPECT_EQ(ReadQuitReason(record), std::string(64, 'x'));
-    std::memset(record.Reason, 0, sizeof record.Reason);
-    EXPECT_EQ(ReadQuitReason(record), "");
-}

@@ -24,6 +24,7 @@
 #include "hall_fixture.h"
 #include "kobu_app.h"
 #include "kobu_res.h"
+#include "main_frame.h"
 #include "machine_id.h"
 #include "operate_view.h"
 #include "player_info_dlg.h"
@@ -699,6 +700,38 @@ TEST_F(OperatePanelTest, ASkinWithoutItsPictureShowsTheTableColour)
     ASSERT_TRUE(LoadSkinFrom(ProgramDir()));
 }
 
+// The main frame without its panes, counting the closes it is asked for.
+class CCountingFrame : public CMainFrame {
+public:
+    int closes = 0;
+    BOOL OnCreateClient(CREATESTRUCTA*, CCreateContext*) override { return TRUE; }
+    void OnClose() { ++closes; }
+    DECLARE_MESSAGE_MAP()
+};
+BEGIN_MESSAGE_MAP(CCountingFrame, CMainFrame)
+ON_WM_CLOSE()  // void OnClose()
+END_MESSAGE_MAP()
+
+TEST_F(OperatePanelTest, TheExitButtonClosesTheMainFrame)
+{
+    CCountingFrame* frame = new CCountingFrame;
+    ASSERT_TRUE(frame->CreateEx(0, nullptr, "frame", WS_POPUP | WS_VISIBLE, 40, 400, 320, 80, nullptr, nullptr));
+    const HWND frameWindow = frame->GetSafeHwnd();
+    CObject* made = RUNTIME_CLASS(COperateView2)->CreateObject();
+    ASSERT_NE(made, nullptr);
+    panel = static_cast<COperateView2*>(made);
+    ASSERT_TRUE(panel->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 20, 300, 70), frame, 0xE901));
+    panel->OnInitialUpdate();
+    panel->LoadSkin();
+    ::MoveWindow(panel->GetSafeHwnd(), 1, 21, 298, 48, TRUE);
+    EXPECT_EQ(panel->GetMainFrame(), frame);
+    ::SendMessageA(::GetDlgItem(panel->GetSafeHwnd(), ID_GAME_SPARE), BM_CLICK, 0, 0);
+    EXPECT_EQ(frame->closes, 0);
+    ::SendMessageA(::GetDlgItem(panel->GetSafeHwnd(), ID_GAME_EXIT), BM_CLICK, 0, 0);
+    EXPECT_EQ(frame->closes, 1);
+    ::DestroyWindow(frameWindow);
+}
+
 TEST_F(OperatePanelTest, TheSpareButtonDoesNothing)
 {
     Open();
@@ -710,6 +743,10 @@ TEST_F(OperatePanelTest, TheSpareButtonDoesNothing)
     EXPECT_EQ(FindThreadDialog(), nullptr) << "no window opened";
     EXPECT_TRUE(::IsWindow(pane));
     EXPECT_TRUE(::IsWindowVisible(main.GetSafeHwnd()));
+    // Outside a main frame the other buttons reach nothing either.
+    EXPECT_EQ(panel->GetMainFrame(), nullptr);
+    ::SendMessageA(::GetDlgItem(pane, ID_GAME_EXIT), BM_CLICK, 0, 0);
+    EXPECT_TRUE(main.commands.empty());
 }
 
 }  // namespace

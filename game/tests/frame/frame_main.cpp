@@ -6,22 +6,27 @@
 // and the countdown boxes as a player would, with a second close while
 // each is open. Every step goes to YAT_FRAME_OUT, one line each; the
 // script checks them. Screenshots go to YAT_SCREENSHOT_DIR.
+#include "chat_view.h"
 #include "frame_run_support.h"
 #include "game_records.h"
 #include "kobu_app.h"
 #include "kobu_res.h"
 #include "main_frame.h"
+#include "notify_records.h"
+#include "player_info_dlg.h"
+#include "player_view.h"
 #include "rule_table.h"
 #include "table_view.h"
 #include "yat_wincapture.h"
 
+#include <cstring>
 #include <string>
 #include <vector>
 
 namespace {
 
 constexpr UINT kPollMs = 100;
-constexpr DWORD kAfterDealMs = 1500;
+constexpr DWORD kTrumpWaitMs = 40000;
 // Longer than the countdown boxes' 5 seconds.
 constexpr DWORD kBoxGoneMs = 9000;
 constexpr int kNarrowWidth = 600;
@@ -43,13 +48,13 @@ BOOL CALLBACK CollectDialog(HWND window, LPARAM param)
 {
     char name[32] = {};
     ::GetClassNameA(window, name, sizeof name);
-    if (std::string(name) == "#32770" && ::IsWindowVisible(window)) {
+    if (std::string(name) == "#32770") {
         reinterpret_cast<std::vector<HWND>*>(param)->push_back(window);
     }
     return TRUE;
 }
 
-// This thread's visible dialogs.
+// This thread's dialogs (a sliding notice is hidden while it starts).
 std::vector<HWND> ThreadDialogs()
 {
     std::vector<HWND> found;
@@ -60,7 +65,17 @@ std::vector<HWND> ThreadDialogs()
 HWND FindDialogByCaption(const char* caption)
 {
     for (HWND window : ThreadDialogs()) {
-        if (WindowText(window) == caption) {
+        if (::IsWindowVisible(window) && WindowText(window) == caption) {
+            return window;
+        }
+    }
+    return nullptr;
+}
+
+HWND FindWithControl(int id)
+{
+    for (HWND window : ThreadDialogs()) {
+        if (::GetDlgItem(window, id)) {
             return window;
         }
     }
@@ -71,18 +86,68 @@ HWND FindDialogByCaption(const char* caption)
 HWND FindCountdownBox()
 {
     for (HWND window : ThreadDialogs()) {
-        if (::GetDlgItem(window, kBoxTextId)) {
+        if (::IsWindowVisible(window) && ::GetDlgItem(window, kBoxTextId)) {
             return window;
         }
     }
     return nullptr;
 }
 
+// Dialogs of the thread that hold a control with this id.
+int CountWithControl(int id)
+{
+    int n = 0;
+    for (HWND window : ThreadDialogs()) {
+        n += ::GetDlgItem(window, id) ? 1 : 0;
+    }
+    return n;
+}
+
+template <typename Record> void Inject(CKobuApp& app, int type, const Record& record, int cut = 0)
+{
+    std::vector<uint8_t> body(sizeof record);
+    std::memcpy(body.data(), &record, sizeof record);
+    app.GetGameNotifySink().OnServerNotify(type, body.data(), static_cast<int>(body.size()) - cut);
+}
+
+// The chat display's lines, each noted as "chat| line".
+void NoteChat(CMainFrame* frame)
+{
+    CChatView* chat = frame->GetGameChatView();
+    if (!chat || !chat->GetDisplay().GetSafeHwnd()) {
+        Note("chat| (none)");
+        return;
+    }
+    std::string text(64 * 1024, '\0');
+    const int n = ::GetWindowTextA(chat->GetDisplay().m_hWnd, &text[0], static_cast<int>(text.size()));
+    text.resize(n > 0 ? n : 0);
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find_first_of("\r\n", start);
+        if (end == std::string::npos) {
+            end = text.size();
+        }
+        if (end > start) {
+            Note("chat| %s", text.substr(start, end - start).c_str());
+        }
+        start = end + 1;
+    }
+}
+
+int CountBoxes()
+{
+    int n = 0;
+    for (HWND window : ThreadDialogs()) {
+        n += ::IsWindowVisible(window) && ::GetDlgItem(window, kBoxTextId) ? 1 : 0;
+    }
+    return n;
+}
+
 int CountDialogs(const char* caption)
 {
     int n = 0;
     for (HWND window : ThreadDialogs()) {
-        n += WindowText(window) == caption ? 1 : 0;
+        n += ::IsWindowVisible(window) && WindowText(window) == caption ? 1 : 0;
     }
     return n;
 }
@@ -104,8 +169,28 @@ public:
     void Poll();
 
 private:
+    enum Step {
+        kEntering,
+        kSettingsOk,
+        kSettingsOkDone,
+        kSettingsCancel,
+        kSettingsCancelDone,
+        kWaitTrump,
+        kCheckFocus,
+        kClosing,
+        kQuitDialog1,
+        kQuitAsked1,
+        kQuitDialog2,
+        kQuitAsked2,
+        kCountdownBox,
+        kCountdownLeftAlone,
+        kLeaving,
+        kLeft,
+    };
     void NoteLayout(CMainFrame* frame, const char* when);
-    int m_step = 0;
+    void NoteInfoCard(CMainFrame* frame);
+    void InjectNotifications();
+    int m_step = kEntering;
     DWORD m_stepStart = 0;
     HWND m_box = nullptr;
     bool m_noted = false;
@@ -149,6 +234,65 @@ void CFrameKobuApp::NoteLayout(CMainFrame* frame, const char* when)
          window.right - window.left, table, right);
 }
 
+void CFrameKobuApp::NoteInfoCard(CMainFrame* frame)
+{
+    CPlayerInfoDlg* card = frame->GetPlayerInfoDlg();
+    if (!card || !card->GetSafeHwnd()) {
+        Note("info card none");
+        return;
+    }
+    RECT place;
+    RECT players;
+    RECT tableRect;
+    card->GetWindowRect(&place);
+    frame->GetGamePlayerView()->GetWindowRect(&players);
+    frame->GetGameTableView()->GetWindowRect(&tableRect);
+    Note("info card shown %d user %d right %ld players left %ld top %ld table top %ld watching %s",
+         card->IsWindowVisible() ? 1 : 0, card->GetUser().UserId, place.right, players.left, place.top, tableRect.top,
+         WindowText(::GetDlgItem(card->m_hWnd, IDC_INFO_WATCHING)).c_str());
+}
+
+void CFrameKobuApp::InjectNotifications()
+{
+    RequestIdentity asker = {1002, 1, 0, 1};
+    // A seated player asks to see the cards: the pop-up.
+    Inject(*this, REQ_ASK_LOOK, asker, 1);
+    Note("look request short %d", CountWithControl(IDC_LOOK_AGREE));
+    Inject(*this, REQ_ASK_LOOK, asker);
+    Note("look request %d", CountWithControl(IDC_LOOK_AGREE));
+    // An unwelcome watcher (the table's chair 2), then look requests refused.
+    asker.UserId = 1003;
+    Inject(*this, REQ_ASK_LOOK, asker);
+    Note("look request unwelcome %d", CountWithControl(IDC_LOOK_AGREE));
+    SetRejectKanPaiAsk(1);
+    asker.UserId = 1004;
+    Inject(*this, REQ_ASK_LOOK, asker);
+    Note("look request refused %d", CountWithControl(IDC_LOOK_AGREE));
+    SetRejectKanPaiAsk(0);
+    // Another player asks to quit, a short body first; then an answer.
+    QuitRequestRecord quit = {};
+    quit.Identity = {1002, 1, 0, 1};
+    std::strcpy(quit.Reason, "有事先走");
+    Inject(*this, REQ_ASK_QUIT, quit, 1);
+    Note("quit request short %d", CountWithControl(IDC_QUIT_AGREE));
+    Inject(*this, REQ_ASK_QUIT, quit);
+    Note("quit request %d", CountWithControl(IDC_QUIT_AGREE));
+    if (HWND popup = FindWithControl(IDC_QUIT_AGREE)) {
+        Note("quit request reason %s", WindowText(::GetDlgItem(popup, IDC_QUIT_REASON)).c_str());
+    }
+    QuitAnswerRecord answer = {};
+    answer.Identity = {1003, 1, 0, 2};
+    answer.Requester = 1001;
+    answer.Agree = 1;
+    Inject(*this, REQ_QUIT_ANSWER, answer, 1);
+    answer.Agree = 0;
+    answer.Identity.UserId = 1004;
+    Inject(*this, REQ_QUIT_ANSWER, answer);
+    answer.Agree = 1;
+    answer.Identity.UserId = 1003;
+    Inject(*this, REQ_QUIT_ANSWER, answer);
+}
+
 void CFrameKobuApp::Poll()
 {
     CMainFrame* frame = dynamic_cast<CMainFrame*>(m_pMainWnd);
@@ -157,7 +301,7 @@ void CFrameKobuApp::Poll()
         return;
     }
     switch (m_step) {
-    case 0:
+    case kEntering:
         if (table->IsEntered()) {
             Note("entered");
             NoteLayout(frame, "entered");
@@ -185,33 +329,86 @@ void CFrameKobuApp::Poll()
             NoteLayout(frame, "narrow");
             frame->ShowWindow(SW_MAXIMIZE);
             NoteLayout(frame, "maximised");
-            CString text;
-            RequestBody body = BuildIdentityBody(MakeRequestIdentity(GetHandOver()));
-            Note("ready sent %d", GetGameConnection().SendPlayerReady(text, body.data()));
+            InjectNotifications();
+            // The settings through the panel's command; its loop runs the
+            // next steps.
+            frame->PostMessage(WM_COMMAND, 1002, 0);
             Next();
         }
         break;
-    case 1:
-        if (table->IsDealAndCall() && !table->GetCardBoard().IsDealing() &&
-            table->GetCardBoard().CountHandCards(OWN_SEAT) > 0) {
+    case kSettingsOk:
+    case kSettingsCancel:
+        if (HWND dialog = FindDialogByCaption("设置")) {
+            Note("settings shown quiet %d reject %d", ::IsDlgButtonChecked(dialog, IDC_SETTING_QUIET),
+                 ::IsDlgButtonChecked(dialog, IDC_SETTING_REJECT_LOOK));
+            if (m_step == kSettingsOk) {
+                YatSaveWindowShot(dialog, "frame_settings.png");
+                ::CheckDlgButton(dialog, IDC_SETTING_REJECT_LOOK, BST_CHECKED);
+                ::PostMessageA(dialog, WM_COMMAND, IDOK, 0);
+            } else {
+                // Toggled, then cancelled: nothing changes.
+                ::CheckDlgButton(dialog, IDC_SETTING_QUIET, BST_UNCHECKED);
+                ::CheckDlgButton(dialog, IDC_SETTING_REJECT_LOOK, BST_UNCHECKED);
+                ::PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+            }
             Next();
         }
         break;
-    case 2:
-        if (Elapsed() > kAfterDealMs) {
+    case kSettingsOkDone:
+    case kSettingsCancelDone:
+        if (!FindDialogByCaption("设置") && Elapsed() > 300) {
+            Note("settings %s silence %d reject %d colour %lu", m_step == kSettingsOkDone ? "ok" : "cancel",
+                 GetSilence(), GetRejectKanPaiAsk(), static_cast<unsigned long>(GetBankerMarkColour()));
+            if (m_step == kSettingsOkDone) {
+                frame->PostMessage(WM_COMMAND, 1002, 0);
+            } else {
+                SetRejectKanPaiAsk(0);
+                // Ready through the start button, as a player does.
+                table->SendMessage(WM_COMMAND, IDC_START, 0);
+                Note("start pressed");
+            }
+            Next();
+        }
+        break;
+    case kWaitTrump:
+        // The trump decided: the hand is under way.
+        if (!GetGameState().IsIdle() && !GetGameState().IsCallingPhase() && !table->GetCardBoard().IsDealing()) {
+            Note("trump decided");
+            // Hosting on and off by the table's buttons; Enter on the table.
+            table->SendMessage(WM_COMMAND, IDC_HOST_ON, 0);
+            table->SendMessage(WM_COMMAND, IDC_HOST_OFF, 0);
+            table->SetFocus();
+            ::PostMessageA(table->m_hWnd, WM_KEYDOWN, VK_RETURN, 0);
+            Next();
+        } else if (Elapsed() > kTrumpWaitMs) {
+            Note("no trump decided");
+            m_step = kClosing;
+        }
+        break;
+    case kCheckFocus:
+        if (Elapsed() > 500) {
+            CChatView* chat = frame->GetGameChatView();
+            HWND focus = ::GetFocus();
+            HWND input = chat ? chat->GetInput().m_hWnd : nullptr;
+            Note("enter focus in chat input %d", input && (focus == input || ::IsChild(input, focus)) ? 1 : 0);
+            // The hall showed two users by now: the card holds the last.
+            NoteInfoCard(frame);
             YatSaveWindowShot(frame->m_hWnd, "frame_hand.png");
-            Note("closing 1");
-            frame->PostMessage(WM_CLOSE);
             Next();
         }
         break;
-    case 3:
-    case 5:
+    case kClosing:
+        Note("closing 1");
+        frame->PostMessage(WM_CLOSE);
+        Next();
+        break;
+    case kQuitDialog1:
+    case kQuitDialog2:
         // The quit dialog; a second close while it is open changes nothing.
         if (HWND dialog = FindDialogByCaption("请求退出")) {
             Note("quit dialog ask button %s enabled %d", WindowText(::GetDlgItem(dialog, kQuitAskButton)).c_str(),
                  ::IsWindowEnabled(::GetDlgItem(dialog, kQuitAskButton)) ? 1 : 0);
-            if (m_step == 3) {
+            if (m_step == kQuitDialog1) {
                 YatSaveWindowShot(dialog, "frame_quit_dialog.png");
             }
             frame->PostMessage(WM_CLOSE);
@@ -219,8 +416,8 @@ void CFrameKobuApp::Poll()
             Next();
         }
         break;
-    case 4:
-    case 6:
+    case kQuitAsked1:
+    case kQuitAsked2:
         if (Elapsed() > 500 && m_box) {
             Note("second close dialogs %d", CountDialogs("请求退出"));
             // Ask the others: the dialog ends, the game goes on.
@@ -230,25 +427,25 @@ void CFrameKobuApp::Poll()
         if (!m_box && !FindDialogByCaption("请求退出") && Elapsed() > 1000) {
             Note("quit dialog closed window %d requests %d", ::IsWindow(frame->m_hWnd) ? 1 : 0,
                  GetGameState().GetQuitRequests(GetMyChair()));
-            Note("closing %d", m_step == 4 ? 2 : 3);
+            Note("closing %d", m_step == kQuitAsked1 ? 2 : 3);
             frame->PostMessage(WM_CLOSE);
             Next();
         }
         break;
-    case 7:
+    case kCountdownBox:
         // Two requests made: the countdown box instead of the dialog.
         if (HWND box = FindCountdownBox()) {
             Note("box text %s", WindowText(::GetDlgItem(box, kBoxTextId)).c_str());
-            Note("box dialogs %d quit dialogs %d", static_cast<int>(ThreadDialogs().size()), CountDialogs("请求退出"));
+            Note("boxes %d quit dialogs %d", CountBoxes(), CountDialogs("请求退出"));
             YatSaveWindowShot(box, "frame_countdown_box.png");
             frame->PostMessage(WM_CLOSE);
             m_box = box;
             Next();
         }
         break;
-    case 8:
+    case kCountdownLeftAlone:
         if (Elapsed() > 500 && !m_noted) {
-            Note("second close boxes %d", static_cast<int>(ThreadDialogs().size()));
+            Note("second close boxes %d", CountBoxes());
             m_noted = true;
         }
         if (!::IsWindow(m_box) || !::IsWindowVisible(m_box)) {
@@ -260,21 +457,31 @@ void CFrameKobuApp::Poll()
             Next();
         }
         break;
-    case 9:
+    case kLeaving:
         if (Elapsed() > 1000) {
+            // The next step runs inside the box's loop.
+            Next();
+            NoteChat(frame);
             if (IsQuitForbidden()) {
-                Note("ending");
-                frame->DestroyWindow();
-                Next();
+                // Leaving is forbidden: another player's leaving ends it.
+                PlayerLeftInfo left = {};
+                left.Chair = 2;
+                left.Forced = 1;
+                left.Score = -30;
+                left.Silver = -500;
+                Note("player left");
+                const HWND window = frame->m_hWnd;
+                Inject(*this, NTF_PLAYER_LEFT, left);
+                Note("player left box closed window %d", ::IsWindow(window) ? 1 : 0);
             } else {
                 Note("closing 4");
                 frame->PostMessage(WM_CLOSE);
-                Next();
             }
         }
         break;
-    case 10:
+    case kLeft:
         if (HWND box = FindCountdownBox()) {
+            Note("box text %s", WindowText(::GetDlgItem(box, kBoxTextId)).c_str());
             Note("leaving");
             ::PostMessageA(box, WM_COMMAND, IDOK, 0);
             Next();

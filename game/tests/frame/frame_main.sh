@@ -10,8 +10,7 @@
 set -u
 size=$4
 forbid=${5:-0}
-export YAT_XVFB_SCREEN="${size}x24"
-unset DISPLAY
+export YAT_WINE_DESKTOP=$size
 source "$(cd "$(dirname "$0")" && pwd)/../../../framework/tests/frame/hall_run_env.sh"
 width=${size%x*}
 
@@ -22,9 +21,11 @@ cp "$(dirname "$hallexe")/jncardres.dll" "$work/"
 printf '[GAMESET]\r\nSilence=1\r\n' >>"$work/kobu.ini"
 options=0
 [ "$forbid" = 1 ] && options=16384
-printf '[ROOM]\r\nOptions=%d\r\n[TABLE]\r\nPlayers=4\r\n' "$options" >"$work/table.ini"
+# The player at chair 2 is unwelcome; one looker-on watches the own chair.
+printf '[ROOM]\r\nOptions=%d\r\n[TABLE]\r\nPlayers=4\r\nLookersOn=1\r\n[PLAYER2]\r\nUnwelcomeMark=1\r\n' "$options" \
+  | iconv -f UTF-8 -t GB18030 >"$work/table.ini"
 
-hall run --table "$winwork\\table.ini" --timeout-seconds 150 --title "升级 第1桌" --then show:1002
+hall run --table "$winwork\\table.ini" --timeout-seconds 150 --title "升级 第1桌" --then show:1002 --then show:2001
 hallpid=${pids[0]}
 for _ in $(seq 1500); do kill -0 "$hallpid" 2>/dev/null || break; sleep 0.1; done
 show run
@@ -37,7 +38,7 @@ suffix=
 [ "$forbid" = 1 ] && suffix=_forbidden
 if [ -n "$shots" ]; then
   for f in "$shots"/frame_entered.png "$shots"/frame_hand.png "$shots"/frame_quit_dialog.png \
-    "$shots"/frame_countdown_box.png; do
+    "$shots"/frame_countdown_box.png "$shots"/frame_settings.png; do
     [ -f "$f" ] && mv "$f" "${f%.png}_${size}${suffix}.png"
   done
 fi
@@ -61,7 +62,31 @@ else
   out run | grep -q "^layout entered zoomed 1 frame [0-9]* table ${table} " ; check $? "a ${width}-wide screen: the table column stays at ${table}"
 fi
 out run | grep -q "^open url http://www.example.com/rules/kobu.html" ; check $? "the rules page's address went to OpenUrl"
-out run | grep -q "^ready sent 1" ; check $? "the ready request went out"
+out run | grep -Eq "^info card shown 1 user 2001 right ([0-9-]+) players left ([0-9-]+) top ([0-9-]+) table top \3 watching 玩家1$" ; check $? "the details card: shown, refilled for the looker-on with the watched name, top at the table's top"
+card=$(out run | sed -n 's/^info card shown 1 .* right \([0-9-]*\) players left \([0-9-]*\) .*/\1 \2/p')
+[ -n "$card" ] && [ $(( ${card#* } - ${card% *} )) = 5 ] ; check $? "the details card's right edge is 5 pixels left of the player list ($card)"
+out run | grep -q "^look request short 0" ; check $? "a short look request is dropped"
+out run | grep -q "^look request 1" ; check $? "a look request shows the pop-up"
+out run | grep -q "^look request unwelcome 1" ; check $? "an unwelcome watcher's look request shows nothing"
+out run | grep -q "^look request refused 1" ; check $? "with RejectKanPaiAsk set a look request shows nothing"
+out run | grep -q "^quit request short 0" ; check $? "a short quit request is dropped"
+out run | grep -q "^quit request 1" ; check $? "another player's quit request shows the pop-up"
+out run | grep -q "^quit request reason 有事先走" ; check $? "the pop-up shows the reason"
+out run | grep -q "^settings shown quiet 1 reject 0" ; check $? "the settings dialog opens with the options"
+out run | grep -q "^settings ok silence 1 reject 1 colour 16512" ; check $? "OK stores the options and the banker-mark colour"
+out run | grep -q "^settings shown quiet 1 reject 1" ; check $? "the dialog shows the stored options"
+out run | grep -q "^settings cancel silence 1 reject 1" ; check $? "Cancel changes nothing"
+grep -q 'in .*id=201160 ' "$log" ; check $? "the start button sent the ready request"
+out run | grep -q "^trump decided" ; check $? "the trump was decided"
+out run | grep -q "^enter focus in chat input 1" ; check $? "Enter on the table moves the focus into the chat input"
+chat() { out run | grep -c "^chat| .*$1"; }
+[ "$(chat '【第1局】基础分')" = 1 ] ; check $? "chat: the hand's number and base score"
+[ "$(chat '已经开始')" = 1 ] ; check $? "chat: the own ready"
+[ "$(chat '叫主：')" = 1 ] ; check $? "chat: the trump caller and the banker"
+[ "$(chat '游戏已进入系统托管状态')" = 1 ] && [ "$(chat '系统托管终止')" = 1 ] ; check $? "chat: hosting on and off"
+[ "$(chat '玩家2请求退出')" = 1 ] ; check $? "chat: another player's quit request"
+[ "$(chat '玩家1请求退出')" = 2 ] ; check $? "chat: the own two quit requests"
+[ "$(chat '玩家3答应玩家1的退出请求')" = 1 ] && [ "$(chat '玩家4拒绝玩家1的退出请求')" = 1 ] ; check $? "chat: the quit answers (a short one dropped)"
 out run | grep -q "^quit dialog ask button 请求退出(2) enabled 1" ; check $? "closing during the hand opens the quit dialog (2 requests left)"
 out run | grep -q "^quit dialog ask button 请求退出(1) enabled 1" ; check $? "the second time the dialog has 1 request left"
 [ "$(out run | grep -c '^second close dialogs 1')" = 2 ] ; check $? "a second close while the dialog is open is ignored"
@@ -73,11 +98,12 @@ if [ "$forbid" = 1 ]; then
 else
   out run | grep -q "^box text 游戏还没有结束，现在退出要扣你分，还要扣你银子。确定退出吗？" ; check $? "after two requests: the forced-quit question box"
 fi
-out run | grep -q "^box dialogs 1 quit dialogs 0" ; check $? "no quit dialog after two requests"
+out run | grep -q "^boxes 1 quit dialogs 0" ; check $? "no quit dialog after two requests"
 out run | grep -q "^second close boxes 1" ; check $? "a second close while the box is open is ignored"
 out run | grep -q "^box gone after [4-7][0-9][0-9][0-9] ms window 1" ; check $? "the box left alone ends after its 5 seconds and the game stays"
 if [ "$forbid" = 1 ]; then
-  out run | grep -q "^ending" ; check $? "the run ended"
+  out run | grep -q "^box text 玩家3 已经强行退出，游戏结束。(扣除500两,30分)" ; check $? "another player's forced exit: who and what it cost"
+  out run | grep -q "^player left box closed window 1" ; check $? "after the box the window is closed by a posted WM_CLOSE"
 else
   out run | grep -q "^leaving" ; check $? "the box answered with OK"
   grep -q 'in .*id=201120 ' "$log" ; check $? "leaving sent the leave request"
