@@ -14,6 +14,7 @@
 //   quit-force | quit-stay                 the quit dialog's other buttons
 //   settings SILENCE REJECT                the settings dialog: boxes set, OK
 //   box-ok                                 the open countdown box's OK
+//   quick                                  while hosted, my move made at once on my turn
 // The result dialog is closed by itself after its screenshot (YAT_E2E_NAME
 // prefixes the pictures' names).
 #include "frame_run_support.h"
@@ -167,6 +168,8 @@ private:
     std::string m_settingsWanted;  // "SILENCE REJECT" for the next settings dialog
     bool m_inPoll = false;
     size_t m_chatSeen = 0;
+    bool m_quick = false;
+    int m_quickCount = -1;  // my cards when I last moved at once
 };
 
 CRuleTable& g_rules = GetGameRules();
@@ -342,6 +345,8 @@ void CE2EApp::RunCommand(const std::string& line)
     } else if (verb == "settings") {
         m_settingsWanted = arg;
         frame->PostMessage(WM_COMMAND, MAKEWPARAM(kGameSettings, BN_CLICKED), 0);
+    } else if (verb == "quick") {
+        m_quick = true;
     } else if (verb == "box-ok") {
         if (m_box && ::IsWindow(m_box)) {
             ::PostMessageA(m_box, WM_COMMAND, IDOK, 0);
@@ -456,6 +461,13 @@ void CE2EApp::Poll()
         Note("play phase banker %d", state.GetBanker());
     }
     m_wasPlaying = playing;
+    // The hosted move without its two seconds' wait.
+    const int count = cards.CountHandCards(OWN_SEAT);
+    if (m_quick && playing && table->IsHosted() && count > 0 && count != m_quickCount &&
+        table->GetSeatBoard()->GetClockSeat() == OWN_SEAT && table->IsPlayActive()) {
+        m_quickCount = count;
+        table->DoHostedAction();
+    }
     WatchWindows();
     if (const char* path = std::getenv("YAT_E2E_CMD")) {
         if (FILE* f = std::fopen(path, "rb")) {

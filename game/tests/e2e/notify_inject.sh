@@ -11,22 +11,11 @@
 # plays a real hand hosted to its result and closes with its exit report.
 #   notify_inject.sh SERVER CLIENT.exe HALL.exe
 set -u
-source "$(cd "$(dirname "$0")" && pwd)/../../../framework/tests/frame/hall_run_env.sh"
-
-# The server again, now with the injection file.
-kill "$server_pid" 2>/dev/null
-wait "$server_pid" 2>/dev/null
-inject=$work/inject.txt
-: >"$inject"
-"$server" --port 0 --log 1 --inject "$inject" --auto-delay-ms 150 --move-seconds 6 --bottom-seconds 6 \
-  --call-seconds 2 --grace-ms 4000 --deal-ms 0 --seed 5 >"$log" 2>&1 &
-server_pid=$!
-port=$(yat_listening_port "$log" "$server_pid") || { echo "FAILED: the server did not start"; exit 1; }
-
-clientdir=$(dirname "$client")
+e2e_server_args=(--auto-delay-ms 150 --move-seconds 6 --bottom-seconds 6 --call-seconds 2 --grace-ms 4000 --deal-ms 0
+  --seed 5)
+source "$(cd "$(dirname "$0")" && pwd)/e2e_env.sh"
 cp "$clientdir/qmSkin.dll" "$work/"
 cp -r "$clientdir/skins" "$work/"
-cp "$(dirname "$hallexe")/jncardres.dll" "$work/"
 printf '[GAMESET]\r\nSilence=1\r\n' >>"$work/kobu.ini"
 cmd=$work/cmd.txt
 : >"$cmd"

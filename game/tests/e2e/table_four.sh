@@ -18,19 +18,9 @@
 # the hand ends and everybody is told that bob left. Screenshots four_*.png.
 #   table_four.sh SERVER CLIENT.exe HALL.exe
 set -u
-source "$(cd "$(dirname "$0")" && pwd)/../../../framework/tests/frame/hall_run_env.sh"
-
-kill "$server_pid" 2>/dev/null
-wait "$server_pid" 2>/dev/null
-inject=$work/inject.txt
-: >"$inject"
-"$server" --port 0 --log 1 --inject "$inject" --auto-delay-ms 300 --move-seconds 8 --bottom-seconds 8 \
-  --call-seconds 3 --grace-ms 4000 --deal-ms 15000 --seed 11 >"$log" 2>&1 &
-server_pid=$!
-port=$(yat_listening_port "$log" "$server_pid") || { echo "FAILED: the server did not start"; exit 1; }
-
-clientdir=$(dirname "$client")
-cp "$(dirname "$hallexe")/jncardres.dll" "$work/"
+e2e_server_args=(--auto-delay-ms 300 --move-seconds 8 --bottom-seconds 8 --call-seconds 3 --grace-ms 4000
+  --deal-ms 15000 --seed 11)
+source "$(cd "$(dirname "$0")" && pwd)/e2e_env.sh"
 names=(alice bob carol dave)
 {
   printf '[TABLE]\r\nPlayers=4\r\nLookersOn=1\r\n'
@@ -101,7 +91,7 @@ wait_for watcher "^look cards chair 0 count [1-9]" 15 ; check $? "the looker-on 
 for n in alice bob carol dave; do
   wait_for "$n" "^deal done hand 39" 40 ; check $? "$n: 39 cards dealt"
 done
-for n in alice bob carol dave; do send "$n" host; done
+for n in alice bob carol dave; do send "$n" host; send "$n" quick; done
 for n in alice bob carol dave; do
   wait_for "$n" "^play phase" 60 ; check $? "$n: the play phase"
   send "$n" shot play
@@ -123,7 +113,7 @@ for n in alice bob dave; do
   case $n in alice) own=0 ;; bob) own=1 ;; *) own=3 ;; esac
   wait_for "$n" "^offline state 0 0 1 0" 20 ; check $? "$n: told that carol dropped"
   seat=$(seat_of "$own" 2)
-  [ "$(out "$n" | grep -A1 "^ntf 400104 " | grep "^state " | tail -1 | field offline "$seat")" = 1 ] ; check $? "$n: carol's seat $seat marked offline"
+  [ "$(out "$n" | grep -A3 "^ntf 400104 " | grep "^state " | tail -1 | field offline "$seat")" = 1 ] ; check $? "$n: carol's seat $seat marked offline"
 done
 wait_for carol "^box " 20 ; check $? "carol's client told her the connection was lost"
 send carol box-ok
@@ -133,11 +123,13 @@ start carol2 1003 2 0
 wait_for carol2 "^entered chair 2 looker 0" 90 ; check $? "carol came back through a new hall"
 out carol2 | grep "^state " | head -1 | grep -qE " hands=[0-9]*,[0-9]*,[0-9]*,[1-9][0-9]* " ; check $? "carol's cards were restored"
 send carol2 host
+send carol2 quick
 send carol2 shot back
 for n in alice bob dave; do
-  wait_for "$n" "^offline state 0 0 0 0" 30 ; check $? "$n: told that carol is back"
+  for _ in $(seq 300); do out "$n" | grep "^offline state" | tail -1 | grep -q "^offline state 0 0 0 0" && break; sleep 0.1; done
+  out "$n" | grep "^offline state" | tail -1 | grep -q "^offline state 0 0 0 0" ; check $? "$n: told that carol is back"
   case $n in alice) own=0 ;; bob) own=1 ;; *) own=3 ;; esac
-  [ "$(out "$n" | grep -A1 "^ntf 400104 " | grep "^state " | tail -1 | field offline "$(seat_of "$own" 2)")" = 0 ] ; check $? "$n: carol's seat no longer offline"
+  [ "$(out "$n" | grep -A3 "^ntf 400104 " | grep "^state " | tail -1 | field offline "$(seat_of "$own" 2)")" = 0 ] ; check $? "$n: carol's seat no longer offline"
 done
 for n in alice bob carol2 dave; do
   wait_for "$n" "^result shown hand 0" 300 ; check $? "$n: the result dialog over an empty hand"
