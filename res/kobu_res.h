@@ -177,5 +177,5 @@
 // The quit dialog: its request button (3) and the reason box.
 #define IDD_QUIT 311
 #define IDC_QUIT_ASK 3
-#define IDC_QUIT_REASON 1086
+#define IDC_QUIT_DLG_REASON 1086
 // ---- end of game dialogs ----
