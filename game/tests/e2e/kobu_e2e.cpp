@@ -14,7 +14,7 @@
 //   quit-force | quit-stay                 the quit dialog's other buttons
 //   settings SILENCE REJECT                the settings dialog: boxes set, OK
 //   box-ok                                 the open countdown box's OK
-//   quick                                  while hosted, my move made at once on my turn
+//   quick | slow                           while hosted, my move made at once on my turn, or not
 // The result dialog is closed by itself after its screenshot (YAT_E2E_NAME
 // prefixes the pictures' names).
 #include "frame_run_support.h"
@@ -44,12 +44,12 @@ constexpr UINT kPollMs = 100;
 // The dialogs a script answers, known by a control only they have.
 constexpr int kLookAgree = IDC_LOOK_AGREE;
 constexpr int kLookRefuse = IDC_LOOK_REFUSE;
-constexpr int kQuitAgree = 1092;
-constexpr int kQuitRefuse = 1093;
-constexpr int kQuitName = 1094;
-constexpr int kQuitReasonShown = 1090;
-constexpr int kQuitReason = 1086;
-constexpr int kQuitAsk = 3;
+constexpr int kQuitAgree = IDC_QUIT_AGREE;
+constexpr int kQuitRefuse = IDC_QUIT_REFUSE;
+constexpr int kQuitName = IDC_QUIT_NAME;
+constexpr int kQuitReasonShown = IDC_QUIT_REASON;
+constexpr int kQuitReason = IDC_QUIT_DLG_REASON;
+constexpr int kQuitAsk = IDC_QUIT_ASK;
 constexpr int kSettingSilence = 1032;
 constexpr int kSettingReject = 1067;
 constexpr int kGameSettings = 1002;
@@ -345,8 +345,8 @@ void CE2EApp::RunCommand(const std::string& line)
     } else if (verb == "settings") {
         m_settingsWanted = arg;
         frame->PostMessage(WM_COMMAND, MAKEWPARAM(kGameSettings, BN_CLICKED), 0);
-    } else if (verb == "quick") {
-        m_quick = true;
+    } else if (verb == "quick" || verb == "slow") {
+        m_quick = verb == "quick";
     } else if (verb == "box-ok") {
         if (m_box && ::IsWindow(m_box)) {
             ::PostMessageA(m_box, WM_COMMAND, IDOK, 0);
@@ -357,21 +357,25 @@ void CE2EApp::RunCommand(const std::string& line)
 void CE2EApp::WatchWindows()
 {
     CMainFrame* frame = dynamic_cast<CMainFrame*>(m_pMainWnd);
-    for (HWND w : DialogsWith(kLookAgree)) {
+    // A pop-up is new when it was not shown at the last poll (a handle may
+    // come again for a later window).
+    const std::vector<HWND> looks = DialogsWith(kLookAgree);
+    for (HWND w : looks) {
         if (std::find(m_lookPopups.begin(), m_lookPopups.end(), w) == m_lookPopups.end()) {
-            m_lookPopups.push_back(w);
             Note("look pop-up %s", WindowText(::GetDlgItem(w, IDC_LOOK_NAME)).c_str());
             YatSaveWindowShot(w, Shot("look_popup"));
         }
     }
-    for (HWND w : DialogsWith(kQuitAgree)) {
+    m_lookPopups = looks;
+    const std::vector<HWND> quits = DialogsWith(kQuitAgree);
+    for (HWND w : quits) {
         if (std::find(m_quitPopups.begin(), m_quitPopups.end(), w) == m_quitPopups.end()) {
-            m_quitPopups.push_back(w);
             Note("quit pop-up %s reason %s", WindowText(::GetDlgItem(w, kQuitName)).c_str(),
                  WindowText(::GetDlgItem(w, kQuitReasonShown)).c_str());
             YatSaveWindowShot(w, Shot("quit_popup"));
         }
     }
+    m_quitPopups = quits;
     const std::vector<HWND> quitDialogs = DialogsWith(kQuitReason);
     HWND quitDlg = quitDialogs.empty() ? nullptr : quitDialogs.back();
     if (quitDlg != m_quitDlg) {

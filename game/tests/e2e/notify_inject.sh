@@ -33,7 +33,7 @@ injected=0
 inj() {  # inj ID EXPECT TOKEN...: one notification for the client, now
   local id=$1 exp=$2
   shift 2
-  echo "now user:1001 $id $*" >>"$inject"
+  echo "now user:1001 $id $*" | iconv -f UTF-8 -t GB18030 >>"$inject"
   ids+=("$id")
   expect+=("$exp")
   injected=$((injected + 1))
@@ -55,7 +55,7 @@ played() {
   for c in "$@"; do cards+=" i:$c"; done
   echo "i:0 i:$chair i:$next i:$complete i:0 i:$left z:32 i:$type i:$pit z:16 i:$count$cards"
 }
-send_cmd() { echo "$*" >>"$cmd"; }
+send_cmd() { echo "$*" | iconv -f UTF-8 -t GB18030 >>"$cmd"; }
 
 # ---- the idle table ----
 inj 201160 'ready=1,0,0,0' "$(ident 1002 1) z:16"

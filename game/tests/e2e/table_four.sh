@@ -48,7 +48,7 @@ start() {
 send() {  # send NAME COMMAND...
   local name=$1
   shift
-  echo "$*" >>"$work/$name.cmd"
+  echo "$*" | iconv -f UTF-8 -t GB18030 >>"$work/$name.cmd"
 }
 count() { out "$1" | grep -c "$2"; }
 # wait_count NAME PATTERN N SECONDS: the client wrote N matching lines.
@@ -142,7 +142,7 @@ wait_for dave "^settings shown silence 1 reject 0" 20 ; check $? "dave's setting
 
 # ---- the second hand: bob's quit requests ----
 sleep 1
-for n in alice bob carol2 dave; do send "$n" start; done
+for n in alice bob carol2 dave; do send "$n" slow; send "$n" start; done
 wait_count alice "^ntf 211040 " 2 30 ; check $? "the second hand started"
 send bob close
 wait_for bob "^quit dialog 请求退出(2)" 20 ; check $? "bob's quit dialog offers two requests"
