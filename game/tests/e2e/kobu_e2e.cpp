@@ -17,6 +17,7 @@
 //   quick | slow                           while hosted, my move made at once on my turn, or not
 // The result dialog is closed by itself after its screenshot (YAT_E2E_NAME
 // prefixes the pictures' names).
+#include "chat_test_support.h"
 #include "frame_run_support.h"
 #include "game_chat_view.h"
 #include "game_records.h"
@@ -269,9 +270,7 @@ void CE2EApp::NoteChat()
     if (!chat || !chat->GetDisplay().GetSafeHwnd()) {
         return;
     }
-    CString text;
-    chat->GetDisplay().GetWindowText(text);
-    std::string shown(text.GetString());
+    const std::string shown = DisplayText(chat->GetDisplay());
     if (shown.size() <= m_chatSeen) {
         m_chatSeen = shown.size();
         return;
@@ -321,12 +320,14 @@ void CE2EApp::RunCommand(const std::string& line)
         const std::vector<HWND> popups = DialogsWith(kLookAgree);
         Note("look pop-ups %d", static_cast<int>(popups.size()));
         if (!popups.empty()) {
+            YatSaveWindowShot(popups.back(), Shot("look_popup"));
             ClickLabel(::GetDlgItem(popups.back(), arg == "1" ? kLookAgree : kLookRefuse));
         }
     } else if (verb == "quit-answer") {
         const std::vector<HWND> popups = DialogsWith(kQuitAgree);
         Note("quit pop-ups %d", static_cast<int>(popups.size()));
         if (!popups.empty()) {
+            YatSaveWindowShot(popups.back(), Shot("quit_popup"));
             ClickLabel(::GetDlgItem(popups.back(), arg == "1" ? kQuitAgree : kQuitRefuse));
         }
     } else if (verb == "quit-ask" || verb == "quit-force" || verb == "quit-stay") {
@@ -363,7 +364,6 @@ void CE2EApp::WatchWindows()
     for (HWND w : looks) {
         if (std::find(m_lookPopups.begin(), m_lookPopups.end(), w) == m_lookPopups.end()) {
             Note("look pop-up %s", WindowText(::GetDlgItem(w, IDC_LOOK_NAME)).c_str());
-            YatSaveWindowShot(w, Shot("look_popup"));
         }
     }
     m_lookPopups = looks;
@@ -372,7 +372,6 @@ void CE2EApp::WatchWindows()
         if (std::find(m_quitPopups.begin(), m_quitPopups.end(), w) == m_quitPopups.end()) {
             Note("quit pop-up %s reason %s", WindowText(::GetDlgItem(w, kQuitName)).c_str(),
                  WindowText(::GetDlgItem(w, kQuitReasonShown)).c_str());
-            YatSaveWindowShot(w, Shot("quit_popup"));
         }
     }
     m_quitPopups = quits;
@@ -465,6 +464,7 @@ void CE2EApp::Poll()
         Note("play phase banker %d", state.GetBanker());
     }
     m_wasPlaying = playing;
+    NoteChat();
     // The hosted move without its two seconds' wait.
     const int count = cards.CountHandCards(OWN_SEAT);
     if (m_quick && playing && table->IsHosted() && count > 0 && count != m_quickCount &&

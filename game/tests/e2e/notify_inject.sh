@@ -20,8 +20,10 @@ printf '[GAMESET]\r\nSilence=1\r\n' >>"$work/kobu.ini"
 cmd=$work/cmd.txt
 : >"$cmd"
 
+# The hall's default players and the looker-on whose look request comes.
+printf '[TABLE]\r\nLookersOn=1\r\n[LOOKER0]\r\nUserId=2001\r\nName=watcher\r\nChair=0\r\nLookerOn=1\r\n' >"$work/table.ini"
 YAT_E2E_CMD="$winwork\\cmd.txt" YAT_E2E_NAME=notify hall client --user 1001 --chair 0 --timeout-seconds 300 \
-  --title "升级 第1桌"
+  --table "$winwork\\table.ini" --title "升级 第1桌"
 if ! wait_for client "^entered" 60; then check 1 "the client entered"; show client; exit 1; fi
 
 # The expectations, one per injected line, in order: "same" (nothing may
@@ -159,10 +161,12 @@ out client | grep -q "^look pop-up" ; [ $? != 0 ] ; check $? "no look pop-up fro
 out client | grep -q "^quit pop-up" ; [ $? != 0 ] ; check $? "no quit pop-up from a short request"
 inj 221050 same "$(ident 2001 0)"
 wait_for client "^look pop-up" 10 ; check $? "a look request shows its pop-up"
+sleep 2  # the pop-up slides up
 send_cmd look-answer 0
 inj 400106 same "$(ident 1002 1) t:64:家里有事"
 wait_for client "^quit pop-up" 10 ; check $? "a quit request shows its pop-up"
 out client | grep "^quit pop-up" | grep -qF "reason 家里有事" ; check $? "the pop-up shows the reason"
+sleep 2
 send_cmd quit-answer 1
 inj 400107 same "$(ident 1003 2) i:1002 i:1 z:16"
 settle 30 ; check $? "the look and quit notifications were taken"
@@ -186,7 +190,7 @@ chat_line "【下一局】" "the next hand"
 
 # Every notification against its expectation.
 mapfile -t got < <(out client | grep '^ntf ' | head -n "$injected")
-mapfile -t states < <(out client | grep -A1 '^ntf ' | grep '^state ' | head -n "$injected")
+mapfile -t states < <(out client | awk '/^ntf / { want = 1; next } want && /^state / { print; want = 0 }' | head -n "$injected")
 bad=0
 for i in $(seq 0 $((injected - 1))); do
   line=${got[$i]:-}
@@ -227,7 +231,7 @@ injected_results=$(grep -c "^inject line=.* id=211080 " "$log")
 send_cmd close
 wait "${pids[0]}"
 pids=()
-echo "client:"; out client | grep -v "^state " | tail -40
+echo "client:"; out client | grep -v "^state \|^ntf " | tail -40
 hall_log client | grep -q "client ended: exit code 0; exit report kind=2" ; check $? "the client closed with its exit report"
 for f in notify_idle notify_play notify_result notify_look_popup notify_quit_popup; do
   [ -s "${YAT_SCREENSHOT_DIR#Z:}/$f.png" ] ; check $? "screenshot $f.png"

@@ -14,7 +14,7 @@
 # Between the hands dave's settings dialog turns sounds on and refuses look
 # requests (his kobu.ini at exit). The second hand: bob closes his window:
 # the quit dialog, a reason, "请求退出"; the others get the pop-up with his
-# reason and refuse, and bob hears each answer; he asks again, they agree,
+# reason and refuse, and bob hears the first refusal; he asks again, they agree,
 # the hand ends and everybody is told that bob left. Screenshots four_*.png.
 #   table_four.sh SERVER CLIENT.exe HALL.exe
 set -u
@@ -85,6 +85,7 @@ wait_for alice "^ntf 211040 " 30 ; check $? "the hand started"
 # The look request while the cards are dealt.
 send watcher look
 wait_for alice "^look pop-up watcher" 15 ; check $? "alice's look pop-up names the watcher"
+sleep 2  # the pop-up slides up
 send alice look-answer 1
 wait_for watcher "^look result from 1001 watcher 2001 allow 1" 15 ; check $? "the looker-on got alice's consent"
 wait_for watcher "^look cards chair 0 count [1-9]" 15 ; check $? "the looker-on got alice's cards"
@@ -149,9 +150,11 @@ wait_for bob "^quit dialog 请求退出(2)" 20 ; check $? "bob's quit dialog off
 send bob quit-ask 家里有事
 for n in alice carol2 dave; do
   wait_for "$n" "^quit pop-up bob reason 家里有事" 20 ; check $? "$n: bob's quit pop-up with his reason"
+  sleep 1
   send "$n" quit-answer 0
 done
-wait_count bob "^quit answer from 100[134] requester 1002 agree 0" 3 20 ; check $? "bob heard the three refusals"
+# The server relays the first refusal and drops the request with it.
+wait_for bob "^quit answer from 100[134] requester 1002 agree 0" 20 ; check $? "bob heard a refusal of his request"
 wait_for bob "^quit dialog gone" 10 ; check $? "bob's quit dialog closed"
 send bob close
 wait_for bob "^quit dialog 请求退出(1)" 20 ; check $? "bob's second quit dialog offers one request"
@@ -180,6 +183,10 @@ for c in 0 2 3; do
 done
 for n in alice carol2 dave; do
   out "$n" | grep "^chat " | grep -qF "bob请求退出" ; check $? "$n: the chat line of bob's request"
+done
+for n in alice bob dave; do
+  out "$n" | grep "^chat " | grep -qF "carol断开了游戏,2分钟后游戏结束!" ; check $? "$n: the chat line of carol's drop with the two minutes' warning"
+  out "$n" | grep "^chat " | grep -qF "carol重新回到了游戏!" ; check $? "$n: the chat line of carol's return (the warning's timer stopped with it)"
 done
 out bob | grep "^chat " | grep -qF "拒绝bob的退出请求" ; check $? "bob: the chat lines of the refusals"
 out bob | grep "^chat " | grep -qF "答应bob的退出请求" ; check $? "bob: the chat lines of the consents"
