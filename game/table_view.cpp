@@ -1,5 +1,6 @@
 #include "table_view.h"
 
+#include "chat_lines_core.h"
 #include "chat_view.h"
 #include "game_draw.h"
 #include "main_frame.h"
@@ -1572,35 +1573,6 @@ BOOL CTableView::ResyncTable()
 
 // ---- chat bubbles ----
 
-std::string StripChatMarkup(const char* text)
-{
-    std::string plain;
-    if (!text) {
-        return plain;
-    }
-    constexpr size_t kMax = 64;
-    bool inTag = false;
-    for (const char* p = text; *p; ++p) {
-        const unsigned char c = static_cast<unsigned char>(*p);
-        if (inTag) {
-            inTag = c != '>';
-            continue;
-        }
-        if (c == '<') {
-            inTag = true;
-            continue;
-        }
-        // A double-byte character stays whole.
-        const size_t width = c >= 0x81 && p[1] != 0 ? 2 : 1;
-        if (plain.size() + width > kMax) {
-            break;
-        }
-        plain.append(p, width);
-        p += width - 1;
-    }
-    return plain;
-}
-
 CRect CTableView::GetBubbleRect(int seat)
 {
     if (!IsValidSeat(seat)) {
@@ -1659,9 +1631,10 @@ void CTableView::ShowChatBubble(const ChatRecord& record)
     if (std::strstr(text, "<z=")) {
         return;
     }
-    std::string plain = StripChatMarkup(text);
+    // The chat pane's operation: the reset tags go, nothing else.
+    char plain[sizeof record.Text + 1] = {};
     const int seat = ChairToSeat(chair, GetMyChair());
-    if (plain.empty() || !IsValidSeat(seat)) {
+    if (!StripChatMarkup(text, plain, sizeof plain) || !IsValidSeat(seat)) {
         return;
     }
     m_bubbleChairs[seat] = chair;

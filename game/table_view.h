@@ -21,10 +21,6 @@
 struct GameResultInfo;
 struct ChatRecord;
 
-// The text of a chat line without its markup (tags in angle brackets), at
-// most 64 bytes, cut at a character boundary.
-std::string StripChatMarkup(const char* text);
-
 class CGameState;
 class CKobuApp;
 

@@ -99,3 +99,38 @@ TEST(ChatLinesCore, TrumpCallerByChairs)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ChatLinesCore, AllowLookItemDuringAHandOfASeatedOwnUser)
+{
+    struct Case {
+        const char* why;
+        bool clickedIsLookerOn;
+        bool ownIsLookerOn;
+        int ownCards;
+        int watchedChair;
+        bool allowed;
+        bool enabled;
+        const char* text;  // null: the menu's own text stays
+    } cases[] = {
+        {"looker-on of the own chair", true, false, 25, 3, false, true, "允许看客看牌"},
+        {"allowed looker-on of the own chair", true, false, 1, 3, true, true, "禁止看客看牌"},
+        {"looker-on of another chair", true, false, 25, 0, false, false, "允许看客看牌"},
+        {"looker-on of no chair", true, false, 25, -1, true, false, "禁止看客看牌"},
+        {"a seated player", false, false, 25, 3, false, false, nullptr},
+        {"between hands", true, false, 0, 3, false, false, nullptr},
+        {"oneself watching", true, true, 25, 3, false, false, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        AllowLookItem item =
+            PlanAllowLookItem("看客", c.clickedIsLookerOn, c.ownIsLookerOn, c.ownCards, c.watchedChair, 3, c.allowed);
+        EXPECT_EQ(item.enabled, c.enabled);
+        EXPECT_EQ(item.changeText, c.text != nullptr);
+        EXPECT_EQ(item.text, c.text ? c.text : "");
+    }
+    EXPECT_EQ(PlanAllowLookItem(nullptr, true, false, 5, 3, 3, false).text, "允许看牌");
+}
+
+}  // namespace

@@ -3,8 +3,8 @@
 // CGameConnection and reaches a second client; the second client's line and
 // call come back as notifications, and the sink shows them in the pane with
 // their formats.
+#include "chat_server_support.h"
 #include "chat_test_support.h"
-#include "conn_test_env.h"
 #include "test_scratch.h"
 #include "test_skip.h"
 #include "yat_wincapture.h"
@@ -16,31 +16,12 @@ namespace {
 
 const auto* g_env = ::testing::AddGlobalTestEnvironment(new CConnTestEnvironment);
 
-std::string KeyIni()
-{
-    std::string path = ScratchFolder("app") + "kobu.ini";
-    std::ofstream(path, std::ios::binary) << "[SERVER]\r\nKey=" + EnvText("YAT_SERVER_KEY") + "\r\n";
-    return path;
-}
-
-// A connection of host with the servers' key, its events relayed to relay
-// through a communication thread of its own.
+// A connection of host, connected and entered.
 std::unique_ptr<CGameConnection> Connect(CGameConnectionHost* host, CRelayWindow& relay, int port,
                                          std::vector<CGameCommThread*>& threads)
 {
     std::unique_ptr<CGameConnection> connection(new CGameConnection(nullptr, 0, 0, 0, host));
-    EXPECT_TRUE(connection->SetupCodec(SystemProfile(), KeyIni().c_str()));
-    CGameCommThread* thread = CGameCommThread::Start("");
-    EXPECT_NE(thread, nullptr);
-    if (thread) {
-        threads.push_back(thread);
-        thread->PostSetTarget(relay.m_hWnd);
-        connection->SetNotifyThread(thread->m_nThreadID);
-    }
-    int proxyFailed = 0;
-    EXPECT_TRUE(connection->ConnectServer("", "127.0.0.1", port, proxyFailed));
-    CString text;
-    EXPECT_TRUE(connection->EnterGame(text)) << static_cast<const char*>(text);
+    ConnectTestClient(*connection, relay, port, threads);
     return connection;
 }
 

@@ -16,6 +16,7 @@
 #include "player_info_dlg.h"
 #include "player_view.h"
 #include "rule_table.h"
+#include "seat_map.h"
 #include "table_view.h"
 #include "yat_wincapture.h"
 
@@ -175,6 +176,7 @@ private:
         kSettingsOkDone,
         kSettingsCancel,
         kSettingsCancelDone,
+        kSkinMenu,
         kWaitTrump,
         kCheckFocus,
         kClosing,
@@ -190,6 +192,7 @@ private:
     void NoteLayout(CMainFrame* frame, const char* when);
     void NoteInfoCard(CMainFrame* frame);
     void InjectNotifications();
+    void InjectChat(CTableView* table);
     int m_step = kEntering;
     DWORD m_stepStart = 0;
     HWND m_box = nullptr;
@@ -293,6 +296,31 @@ void CFrameKobuApp::InjectNotifications()
     Inject(*this, REQ_QUIT_ANSWER, answer);
 }
 
+void CFrameKobuApp::InjectChat(CTableView* table)
+{
+    struct Line {
+        int user;
+        int chair;
+        const char* text;
+        int cut;
+    } lines[] = {
+        {1002, 1, "你好<>啊<c=255>", 0},  // the reset tag goes, other markup stays
+        {1003, 2, "<z=3>", 0},            // a face: no bubble
+        {1004, 3, "<><>", 0},             // nothing left: no bubble
+        {2001, 3, "looker", 0},           // not the chair's player: no bubble
+        {1004, 3, "short", 1},            // a short body: dropped
+    };
+    for (const Line& line : lines) {
+        ChatRecord record = {};
+        record.Identity = {line.user, 1, 0, line.chair};
+        std::strncpy(record.Text, line.text, sizeof record.Text - 1);
+        Inject(*this, REQ_CHAT, record, line.cut);
+    }
+    for (int chair = 1; chair < 4; ++chair) {
+        Note("bubble chair %d '%s'", chair, table->GetBubbleText(ChairToSeat(chair, GetMyChair())).c_str());
+    }
+}
+
 void CFrameKobuApp::Poll()
 {
     CMainFrame* frame = dynamic_cast<CMainFrame*>(m_pMainWnd);
@@ -363,10 +391,36 @@ void CFrameKobuApp::Poll()
                 frame->PostMessage(WM_COMMAND, 1002, 0);
             } else {
                 SetRejectKanPaiAsk(0);
+                // The bar's skin button: the skin menu opens.
+                CWnd* bar = frame->GetDialogBar();
+                HWND button = ::GetDlgItem(bar->m_hWnd, IDC_SKIN_MENU_BUTTON);
+                ::PostMessageA(bar->m_hWnd, WM_COMMAND, MAKEWPARAM(IDC_SKIN_MENU_BUTTON, BN_CLICKED),
+                               reinterpret_cast<LPARAM>(button));
+            }
+            Next();
+        }
+        break;
+    case kSkinMenu:
+        if (HWND menu = YatFindThreadWindow("#32768")) {
+            if (::IsWindowVisible(menu)) {
+                RECT place;
+                RECT frameRect;
+                ::GetWindowRect(menu, &place);
+                frame->GetWindowRect(&frameRect);
+                RECT button;
+                ::GetWindowRect(::GetDlgItem(frame->GetDialogBar()->m_hWnd, IDC_SKIN_MENU_BUTTON), &button);
+                Note("skin menu right %ld screen %d top %ld button bottom %ld", place.right,
+                     ::GetSystemMetrics(SM_CXSCREEN), place.top, button.bottom);
+                ::EndMenu();
                 // Ready through the start button, as a player does.
                 table->SendMessage(WM_COMMAND, IDC_START, 0);
                 Note("start pressed");
+                Next();
             }
+        } else if (Elapsed() > 3000) {
+            Note("no skin menu");
+            table->SendMessage(WM_COMMAND, IDC_START, 0);
+            Note("start pressed");
             Next();
         }
         break;
@@ -393,11 +447,13 @@ void CFrameKobuApp::Poll()
             Note("enter focus in chat input %d", input && (focus == input || ::IsChild(input, focus)) ? 1 : 0);
             // The hall showed two users by now: the card holds the last.
             NoteInfoCard(frame);
-            YatSaveWindowShot(frame->m_hWnd, "frame_hand.png");
+            InjectChat(table);
             Next();
         }
         break;
     case kClosing:
+        // The whole window during the hand, the bubble painted.
+        YatSaveWindowShot(frame->m_hWnd, "frame_hand.png");
         Note("closing 1");
         frame->PostMessage(WM_CLOSE);
         Next();

@@ -61,6 +61,7 @@ if [ "$width" -gt 800 ]; then
 else
   out run | grep -q "^layout entered zoomed 1 frame [0-9]* table ${table} " ; check $? "a ${width}-wide screen: the table column stays at ${table}"
 fi
+out run | grep -Eq "^skin menu right ${width} screen ${width} top ([0-9]+) button bottom \1$" ; check $? "the bar's skin button opens the skin menu under it at the screen's right edge"
 out run | grep -q "^open url http://www.example.com/rules/kobu.html" ; check $? "the rules page's address went to OpenUrl"
 out run | grep -Eq "^info card shown 1 user 2001 right ([0-9-]+) players left ([0-9-]+) top ([0-9-]+) table top \3 watching 玩家1$" ; check $? "the details card: shown, refilled for the looker-on with the watched name, top at the table's top"
 card=$(out run | sed -n 's/^info card shown 1 .* right \([0-9-]*\) players left \([0-9-]*\) .*/\1 \2/p')
@@ -79,11 +80,18 @@ out run | grep -q "^settings cancel silence 1 reject 1" ; check $? "Cancel chang
 grep -q 'in .*id=201160 ' "$log" ; check $? "the start button sent the ready request"
 out run | grep -q "^trump decided" ; check $? "the trump was decided"
 out run | grep -q "^enter focus in chat input 1" ; check $? "Enter on the table moves the focus into the chat input"
+if [ "$small" = 0 ]; then
+  out run | grep -q "^bubble chair 1 '你好啊<c=255>'" ; check $? "a table chat line shows in a bubble without its reset tags"
+else
+  out run | grep -q "^bubble chair 1 ''" ; check $? "no bubbles on a small screen"
+fi
+out run | grep -q "^bubble chair 2 ''" && out run | grep -q "^bubble chair 3 ''" ; check $? "no bubble for a face, an empty text, another sender or a short body"
 chat() { out run | grep -c "^chat| .*$1"; }
 [ "$(chat '【第1局】基础分')" = 1 ] ; check $? "chat: the hand's number and base score"
 [ "$(chat '已经开始')" = 1 ] ; check $? "chat: the own ready"
 [ "$(chat '叫主：')" = 1 ] ; check $? "chat: the trump caller and the banker"
 [ "$(chat '游戏已进入系统托管状态')" = 1 ] && [ "$(chat '系统托管终止')" = 1 ] ; check $? "chat: hosting on and off"
+[ "$(chat '你好<>啊')" = 1 ] || [ "$(chat '你好啊')" = 1 ] ; check $? "chat: the table chat line"
 [ "$(chat '玩家2请求退出')" = 1 ] ; check $? "chat: another player's quit request"
 [ "$(chat '玩家1请求退出')" = 2 ] ; check $? "chat: the own two quit requests"
 [ "$(chat '玩家3答应玩家1的退出请求')" = 1 ] && [ "$(chat '玩家4拒绝玩家1的退出请求')" = 1 ] ; check $? "chat: the quit answers (a short one dropped)"
