@@ -316,19 +316,16 @@ void CE2EApp::RunCommand(const std::string& line)
         Note("shot %s %d", arg.c_str(), YatSaveWindowShot(frame->m_hWnd, Shot(arg.c_str())) ? 1 : 0);
     } else if (verb == "close") {
         frame->PostMessage(WM_CLOSE);
-    } else if (verb == "look-answer") {
-        const std::vector<HWND> popups = DialogsWith(kLookAgree);
-        Note("look pop-ups %d", static_cast<int>(popups.size()));
+    } else if (verb == "look-answer" || verb == "quit-answer") {
+        // The newest pop-up of the kind, pictured, then its link clicked.
+        const bool look = verb == "look-answer";
+        const std::vector<HWND> popups = DialogsWith(look ? kLookAgree : kQuitAgree);
+        Note("%s pop-ups %d", look ? "look" : "quit", static_cast<int>(popups.size()));
         if (!popups.empty()) {
-            YatSaveWindowShot(popups.back(), Shot("look_popup"));
-            ClickLabel(::GetDlgItem(popups.back(), arg == "1" ? kLookAgree : kLookRefuse));
-        }
-    } else if (verb == "quit-answer") {
-        const std::vector<HWND> popups = DialogsWith(kQuitAgree);
-        Note("quit pop-ups %d", static_cast<int>(popups.size()));
-        if (!popups.empty()) {
-            YatSaveWindowShot(popups.back(), Shot("quit_popup"));
-            ClickLabel(::GetDlgItem(popups.back(), arg == "1" ? kQuitAgree : kQuitRefuse));
+            YatSaveWindowShot(popups.back(), Shot(look ? "look_popup" : "quit_popup"));
+            const int agree = look ? kLookAgree : kQuitAgree;
+            const int refuse = look ? kLookRefuse : kQuitRefuse;
+            ClickLabel(::GetDlgItem(popups.back(), arg == "1" ? agree : refuse));
         }
     } else if (verb == "quit-ask" || verb == "quit-force" || verb == "quit-stay") {
         const std::vector<HWND> dialogs = DialogsWith(kQuitReason);
