@@ -178,7 +178,8 @@ BOOL CMainFrame::CanCloseGame()
         // The forbidden box or the forced-quit question, as the framework has them.
         return CGameFrameWnd::CanCloseGame();
     }
-    PlaySoundRes(QUIT_DIALOG_SOUND);
+    // The pop-up sound, also when the game's sounds are silenced.
+    PlaySoundRes(IDS_SOUND_POPUP);
     CQuitDlg dialog;
     return dialog.DoModal() == IDOK;
 }
@@ -243,6 +244,7 @@ void CMainFrame::OnSkinMenuButton()
     GetWindowRect(&frame);
     button->GetWindowRect(&place);
     ::OffsetRect(&place, -frame.left, -frame.top);
+    CSentPointerScope scope(WM_SKIN_MENU, &place);
     SendMessage(WM_SKIN_MENU, reinterpret_cast<WPARAM>(&place), 0);
 }
 

@@ -9,8 +9,6 @@
 // border at the bottom, tool tips and fly-by help.
 constexpr unsigned DIALOG_BAR_ID = 141;
 constexpr unsigned DIALOG_BAR_STYLE = 0x2830;
-// The sound before the quit dialog (played even when silenced).
-constexpr unsigned QUIT_DIALOG_SOUND = 29015;
 // Quit requests a player may make in a hand before the countdown boxes.
 constexpr int QUIT_REQUESTS_BEFORE_BOX = 2;
 // The right-hand column's rows, in pixels (the chat pane takes the rest).

@@ -123,6 +123,8 @@
 // The bar over the panes (template and control id) and its skin menu button.
 #define IDD_DIALOG_BAR 141
 #define IDC_SKIN_MENU_BUTTON 1020
+// The pop-up sound (type "SOUND"): the quit dialog's and the notices'.
+#define IDS_SOUND_POPUP 29015
 // ---- end of main frame ----
 
 // ---- Game panes: the chat panes, the player list and the quit request ----

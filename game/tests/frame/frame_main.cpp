@@ -8,6 +8,7 @@
 // script checks them. Screenshots go to YAT_SCREENSHOT_DIR.
 #include "chat_view.h"
 #include "frame_run_support.h"
+#include "game_draw.h"
 #include "game_records.h"
 #include "kobu_app.h"
 #include "kobu_res.h"
@@ -332,6 +333,7 @@ void CFrameKobuApp::Poll()
     case kEntering:
         if (table->IsEntered()) {
             Note("entered");
+            Note("popup sound %d", FindSoundResource(IDS_SOUND_POPUP) ? 1 : 0);
             NoteLayout(frame, "entered");
             CSplitterWnd& inner = frame->GetInnerSplitter();
             for (int row = 0; row < inner.GetRowCount(); ++row) {
@@ -464,9 +466,6 @@ void CFrameKobuApp::Poll()
         if (HWND dialog = FindDialogByCaption("请求退出")) {
             Note("quit dialog ask button %s enabled %d", WindowText(::GetDlgItem(dialog, kQuitAskButton)).c_str(),
                  ::IsWindowEnabled(::GetDlgItem(dialog, kQuitAskButton)) ? 1 : 0);
-            if (m_step == kQuitDialog1) {
-                YatSaveWindowShot(dialog, "frame_quit_dialog.png");
-            }
             frame->PostMessage(WM_CLOSE);
             m_box = dialog;
             Next();
@@ -476,6 +475,10 @@ void CFrameKobuApp::Poll()
     case kQuitAsked2:
         if (Elapsed() > 500 && m_box) {
             Note("second close dialogs %d", CountDialogs("请求退出"));
+            if (m_step == kQuitAsked1) {
+                // Painted by now.
+                YatSaveWindowShot(m_box, "frame_quit_dialog.png");
+            }
             // Ask the others: the dialog ends, the game goes on.
             ::PostMessageA(m_box, WM_COMMAND, kQuitAskButton, 0);
             m_box = nullptr;

@@ -48,6 +48,7 @@ small=0
 table=$((width * 13 / 18 + small * 60))
 out run | grep -q "^started 1 screen ${size} small ${small}" ; check $? "the client started on a ${size} screen (small ${small})"
 out run | grep -q "^entered" ; check $? "the client entered the game"
+out run | grep -q "^popup sound 1" ; check $? "the client carries the pop-up sound of the quit dialog"
 out run | grep -q "^bar id 141 height [1-9][0-9]* skin button 1" ; check $? "the dialog bar 141 is there with the skin button"
 out run | grep -q "^row 0 COperateView2 50" ; check $? "row 0: the operation panel, 50 high"
 out run | grep -q "^row 1 CTableView2 150" ; check $? "row 1: the score board, 150 high"
@@ -117,5 +118,9 @@ else
   grep -q 'in .*id=201120 ' "$log" ; check $? "leaving sent the leave request"
 fi
 out run | grep -q "^exit" ; check $? "the client ended"
+
+# This run's Wine session (its own prefix) ends with it.
+"$yat_wineserver" -k >/dev/null 2>&1
+"$yat_wineserver" -w >/dev/null 2>&1
 
 [ "$failures" = 0 ] && echo "frame_main: passed" || echo "frame_main: $failures FAILED"
