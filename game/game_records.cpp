@@ -42,6 +42,9 @@ BOOL ReadCountedCards(const uint8_t* body, int length, int header, int countOffs
         return FALSE;
     }
     std::memcpy(record, body, header + 4 * count);
+    if (!AreCardCodes(cards, count, false)) {
+        return FALSE;
+    }
     for (int i = count; i < HAND_LIST_LEN; ++i) {
         cards[i] = NO_CARD;
     }
@@ -234,6 +237,16 @@ BOOL ReadCardsPlayed(const uint8_t* body, int length, CardsPlayedInfo& info)
 {
     std::memset(&info, 0, sizeof(info));
     return ReadCountedCards(body, length, CARDS_PLAYED_HEADER, offsetof(CardsPlayedInfo, Count), &info, info.Cards);
+}
+
+bool AreCardCodes(const int32_t* codes, int n, bool noCardAllowed)
+{
+    for (int i = 0; i < n; ++i) {
+        if (!IsValidCardCode(codes[i]) && !(noCardAllowed && codes[i] == NO_CARD)) {
+            return false;
+        }
+    }
+    return true;
 }
 
 BOOL ReadNotifyRecord(const uint8_t* body, int length, void* record, int size)

@@ -192,8 +192,9 @@ static_assert(offsetof(CardsPlayedInfo, TrickComplete) == 12 && offsetof(CardsPl
                   offsetof(CardsPlayedInfo, PlayType) == 56 && offsetof(CardsPlayedInfo, PlaysInTrick) == 60 &&
                   offsetof(CardsPlayedInfo, Count) == 80 && offsetof(CardsPlayedInfo, Cards) == CARDS_PLAYED_HEADER,
               "CardsPlayedInfo layout");
-// FALSE for a body shorter than its header or its Count cards, or a Count
-// outside 0..45; the cards past Count are -1.
+// FALSE for a body shorter than its header or its Count cards, a Count
+// outside 0..45 or a listed code that is not a card; the cards past Count
+// are -1.
 BOOL ReadCardsPlayed(const uint8_t* body, int length, CardsPlayedInfo& info);
 
 // The trick's winner and every chair's captured points (20 bytes).
@@ -273,6 +274,9 @@ struct LookCardsInfo {
 constexpr int LOOK_CARDS_HEADER = 12;
 static_assert(offsetof(LookCardsInfo, Cards) == LOOK_CARDS_HEADER, "LookCardsInfo layout");
 
+// Every one of n codes is a card (0..161), or -1 where noCardAllowed.
+bool AreCardCodes(const int32_t* codes, int n, bool noCardAllowed);
+
 // A fixed record from a notification body: FALSE (record zeroed) for a body
 // shorter than the record; a longer one gives its first bytes.
 BOOL ReadNotifyRecord(const uint8_t* body, int length, void* record, int size);
@@ -280,8 +284,7 @@ template <typename Record> BOOL ReadNotifyRecord(const uint8_t* body, int length
 {
     return ReadNotifyRecord(body, length, &record, static_cast<int>(sizeof(Record)));
 }
-// FALSE for a body shorter than its header or its Count cards, or a Count
-// outside 0..45; the cards past Count are -1.
+// As ReadCardsPlayed.
 BOOL ReadLookCards(const uint8_t* body, int length, LookCardsInfo& info);
 
 // ---- notifications for the frame's panes ----

@@ -100,6 +100,15 @@ void CNotifySink::OnGameStart(const uint8_t* body, int length)
     }
     GameStartInfo start;
     std::memcpy(&start, body, sizeof start);
+    // Chairs that are none (-1) or a chair, codes that are none or a card.
+    for (int chair : {start.nBanker, start.nCurrentChair, start.nFirstDealChair, start.nFirstPlayChair}) {
+        if (chair != -1 && !IsValidChair(chair)) {
+            return;
+        }
+    }
+    if (!AreCardCodes(start.Hand, HAND_LIST_LEN, true) || !AreCardCodes(start.Bottom, 6, true)) {
+        return;
+    }
     m_gameState->ApplyGameStart(&start);
     m_gameState->MarkGameStarted();
     if (CChatView* chat = GetGameChatView()) {
@@ -156,7 +165,7 @@ void CNotifySink::OnTrumpDecided(const uint8_t* body, int length)
     if (!m_gameState || !ReadNotifyRecord(body, length, info)) {
         return;
     }
-    if (!IsValidChair(info.Banker)) {
+    if (!IsValidChair(info.Banker) || !AreCardCodes(info.Bottom, 6, true)) {
         return;
     }
     m_gameState->MarkTrumpDecided();
@@ -182,7 +191,7 @@ void CNotifySink::OnTrumpDecided(const uint8_t* body, int length)
 void CNotifySink::OnBottomCards(const uint8_t* body, int length)
 {
     BottomCardsInfo info;
-    if (!m_gameState || !ReadNotifyRecord(body, length, info)) {
+    if (!m_gameState || !ReadNotifyRecord(body, length, info) || !AreCardCodes(info.Bottom, 6, true)) {
         return;
     }
     m_gameState->MarkBottomBuried();
@@ -277,7 +286,8 @@ void CNotifySink::OnSeatCounters(const uint8_t* body, int length)
 void CNotifySink::OnTurn(const uint8_t* body, int length)
 {
     TurnInfo info;
-    if (!m_gameState || !ReadNotifyRecord(body, length, info) || m_gameState->IsCallingPhase()) {
+    if (!m_gameState || !ReadNotifyRecord(body, length, info) || m_gameState->IsCallingPhase() ||
+        !IsValidChair(info.Chair)) {
         return;
     }
     if (CTableView* table = GetTableView()) {

@@ -20,7 +20,7 @@ void PlaceButton(HWND dialog, int id, const BoardRect& r)
 std::string ReasonText(const CWnd& dialog)
 {
     CString text;
-    dialog.GetDlgItemText(IDC_QUIT_REASON, text);
+    dialog.GetDlgItemText(IDC_QUIT_DLG_REASON, text);
     return static_cast<const char*>(text);
 }
 
@@ -32,8 +32,8 @@ bool LeaveBlocked(CKobuApp* app)
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CQuitDlg, CDialog)
-ON_BN_CLICKED(IDC_QUIT_ASK, OnAskQuit)         // void OnAskQuit()
-ON_EN_CHANGE(IDC_QUIT_REASON, OnReasonChange)  // void OnReasonChange()
+ON_BN_CLICKED(IDC_QUIT_ASK, OnAskQuit)             // void OnAskQuit()
+ON_EN_CHANGE(IDC_QUIT_DLG_REASON, OnReasonChange)  // void OnReasonChange()
 END_MESSAGE_MAP()
 
 CQuitDlg::CQuitDlg(CWnd* parent) : CDialog(IDD_QUIT, parent) {}
@@ -66,7 +66,7 @@ BOOL CQuitDlg::OnInitDialog()
     } else if (HWND force = ::GetDlgItem(m_hWnd, IDOK)) {
         ::ShowWindow(force, SW_HIDE);
     }
-    ::SendDlgItemMessageA(m_hWnd, IDC_QUIT_REASON, EM_LIMITTEXT, QUIT_REASON_BYTES, 0);
+    ::SendDlgItemMessageA(m_hWnd, IDC_QUIT_DLG_REASON, EM_LIMITTEXT, QUIT_REASON_BYTES, 0);
     return TRUE;
 }
 
@@ -82,7 +82,7 @@ void CQuitDlg::OnReasonChange()
     const std::string text = ReasonText(*this);
     const std::string kept = CutQuitReason(text);
     if (kept.size() < text.size()) {
-        HWND box = ::GetDlgItem(m_hWnd, IDC_QUIT_REASON);
+        HWND box = ::GetDlgItem(m_hWnd, IDC_QUIT_DLG_REASON);
         ::SetWindowTextA(box, kept.c_str());
         const int end = static_cast<int>(kept.size());
         ::SendMessageA(box, EM_SETSEL, end, end);

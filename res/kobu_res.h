@@ -179,7 +179,7 @@
 // The quit dialog: its request button (3) and the reason box.
 #define IDD_QUIT 311
 #define IDC_QUIT_ASK 3
-#define IDC_QUIT_REASON 1086
+#define IDC_QUIT_DLG_REASON 1086
 // ---- end of game dialogs ----
 
 // ---- Game sounds (type "SOUND"; C++ code has the table's from game/table_sounds.h) ----

@@ -283,6 +283,30 @@ TEST(GameRecords, CardsPlayedReader)
     EXPECT_FALSE(ReadCardsPlayed(big.data(), static_cast<int>(big.size()), info));
 }
 
+// A listed code that is not a card drops the record: codes index pictures
+// and hands.
+TEST(GameRecords, CountedCardsAreCards)
+{
+    for (int bad : {162, -1, -2, 0x7fffffff}) {
+        std::vector<uint8_t> played(84 + 4 * 2, 0);
+        const int count = 2, cards[2] = {161, bad};
+        std::memcpy(played.data() + 80, &count, 4);
+        std::memcpy(played.data() + 84, cards, 8);
+        CardsPlayedInfo info;
+        EXPECT_FALSE(ReadCardsPlayed(played.data(), static_cast<int>(played.size()), info)) << bad;
+        std::vector<uint8_t> look = Ints({0, 1, 2, 0, bad});
+        LookCardsInfo looked;
+        EXPECT_FALSE(ReadLookCards(look.data(), static_cast<int>(look.size()), looked)) << bad;
+    }
+    const int32_t bottom[6] = {-1, 0, 161, -1, 5, 6};
+    EXPECT_TRUE(AreCardCodes(bottom, 6, true));
+    EXPECT_FALSE(AreCardCodes(bottom, 6, false));
+    EXPECT_TRUE(AreCardCodes(bottom + 1, 2, false));
+    const int32_t bad[2] = {3, 162};
+    EXPECT_FALSE(AreCardCodes(bad, 2, true));
+    EXPECT_TRUE(AreCardCodes(bad, 1, true)) << "only the n codes asked about";
+}
+
 TEST(GameRecords, CorrectionsAreBoundedPerTurn)
 {
     CPlayCorrections corrections;

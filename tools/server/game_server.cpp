@@ -214,6 +214,7 @@ void CGameServer::Run()
             }
         }
         OnTick();
+        InjectTick();
         // Write what the handlers queued right away; poll covers the rest.
         std::vector<int> all;
         for (auto& entry : m_conns) {
@@ -483,6 +484,7 @@ void CGameServer::Dispatch(Connection& c, const WireMessage& m)
     for (auto& d : deferred) {
         Send(*live, FRAME_MESSAGE, 0, d.first, d.second);
     }
+    InjectAfterRequest(id, m.nType);
 }
 
 // --refuse: the nth request of an id in a given hand fails unhandled.

@@ -2,6 +2,7 @@
 // Linux sockets on 127.0.0.1 with poll, every rule through the rules engine.
 #pragma once
 
+#include "inject.h"
 #include "protocol.h"
 #include "rule_table.h"
 #include "settings.h"
@@ -157,6 +158,14 @@ private:
     void SeatLeaves(int chair, bool forced);
     void DropFromTable(Connection& c, bool leaving);
 
+    // --inject (inject.cpp): the file read again, a request's moment, the
+    // lines due now; a line's targets and its action.
+    bool InjectPoll();
+    void InjectAfterRequest(int connId, int type);
+    void InjectTick();
+    bool InjectNames(const InjectLine& line, const Connection& c) const;
+    void InjectFire(InjectLine& line);
+
     // " ms=N" after a log line with --log-time, else empty.
     std::string LogTime() const;
 
@@ -178,6 +187,8 @@ private:
     bool m_resultDone = false;  // the hand's result was built
     int64_t m_phaseStart = 0;   // ms: the calls began
     int64_t m_turnStart = 0;    // ms: the current chair's turn began
+
+    std::unique_ptr<CInjectPlan> m_inject;  // --inject: made on first use
 
     // Notifications to the requester wait until its reply is out.
     int m_deferConn = 0;

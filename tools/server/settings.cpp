@@ -88,6 +88,10 @@ int ApplyOption(const char* name, const char* value, CServerSettings& s, std::st
         s.bSeedSet = true;
         return 1;
     }
+    if (strcmp(name, "inject") == 0) {
+        s.InjectFile = value;
+        return 1;
+    }
     if (strcmp(name, "deck") == 0) {
         return LoadTestDeck(value, s.FixedDeck, error);
     }
@@ -154,7 +158,7 @@ int LoadServerSettingsFile(const char* path, CServerSettings& s, std::string& er
     const char* names[] = {"port",      "key",           "move-seconds",  "call-seconds",  "bottom-seconds",
                            "auto-host", "version-major", "version-minor", "auto-delay-ms", "grace-ms",
                            "deal-ms",   "max-lookers",   "seed",          "deck",          "log",
-                           "no-reply",  "log-time"};
+                           "no-reply",  "log-time",      "inject"};
     for (const char* name : names) {
         std::string value;
         if (!ini.Get("SERVER", name, value)) {
@@ -220,5 +224,5 @@ const char* ServerUsage()
            "       [--call-seconds N] [--bottom-seconds N] [--auto-host N] [--deck test.ini]\n"
            "       [--seed N] [--log [0|1]] [--auto-delay-ms N] [--grace-ms N] [--deal-ms N]\n"
            "       [--version-major N] [--version-minor N] [--max-lookers N] [--no-reply ID]\n"
-           "       [--log-time 0|1] [--refuse ID:HAND:NTH]... [--offline-delay-ms N]\n";
+           "       [--log-time 0|1] [--refuse ID:HAND:NTH]... [--offline-delay-ms N] [--inject FILE]\n";
 }

@@ -45,6 +45,7 @@ struct CServerSettings {
     };
     std::vector<Refusal> Refusals;  // --refuse ID:HAND:NTH: answered RC_FAILED, not handled
     int nOfflineDelayMs = -1;       // a dropped player's chair acts after this (-1: --auto-delay-ms)
+    std::string InjectFile;  // --inject: messages a test sends (inject.h)
 };
 
 // Reads "--name value" options (and "--settings FILE", read where it

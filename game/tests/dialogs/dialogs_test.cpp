@@ -293,7 +293,7 @@ TEST_F(DialogsTest, QuitRequestsCountDownAndGoToTheChat)
             if (made == 1) {
                 YatSaveWindowShot(box, "dialogs_quit.png");
             }
-            ::SetDlgItemTextA(box, IDC_QUIT_REASON, "有事先走");
+            ::SetDlgItemTextA(box, IDC_QUIT_DLG_REASON, "有事先走");
             Click(box, made < 2 ? IDC_QUIT_ASK : IDCANCEL);
             return true;
         });
@@ -378,7 +378,7 @@ std::string TypeReason(CWnd* parent, const std::vector<std::function<void(HWND)>
 {
     std::string reason;
     const QuitRun run = RunQuit(parent, [&](HWND box, int tick) {
-        HWND edit = ::GetDlgItem(box, IDC_QUIT_REASON);
+        HWND edit = ::GetDlgItem(box, IDC_QUIT_DLG_REASON);
         if (tick == 0) {
             ::SetFocus(edit);
         }
@@ -389,7 +389,7 @@ std::string TypeReason(CWnd* parent, const std::vector<std::function<void(HWND)>
         if (tick < static_cast<int>(steps.size()) + 2) {
             return false;
         }
-        reason = DlgItemText(box, IDC_QUIT_REASON);
+        reason = DlgItemText(box, IDC_QUIT_DLG_REASON);
         Click(box, IDCANCEL);
         return true;
     });
