@@ -17,6 +17,23 @@ void PlaceButton(HWND dialog, int id, const BoardRect& r)
     }
 }
 
+// The reason box comes from the template in dialog units, the buttons are
+// placed in pixels: with a larger dialog font the box would run under the
+// buttons, so it ends a little above them.
+void KeepReasonAboveButtons(HWND dialog, int buttonTop)
+{
+    HWND box = ::GetDlgItem(dialog, IDC_QUIT_DLG_REASON);
+    RECT r = {};
+    if (!box || !::GetWindowRect(box, &r)) {
+        return;
+    }
+    ::MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&r), 2);
+    const int bottom = buttonTop - ScaleY(4);
+    if (r.bottom > bottom && bottom - r.top > ScaleY(12)) {
+        ::MoveWindow(box, r.left, r.top, r.right - r.left, bottom - r.top, FALSE);
+    }
+}
+
 std::string ReasonText(const CWnd& dialog)
 {
     CString text;
@@ -66,6 +83,7 @@ BOOL CQuitDlg::OnInitDialog()
     } else if (HWND force = ::GetDlgItem(m_hWnd, IDOK)) {
         ::ShowWindow(force, SW_HIDE);
     }
+    KeepReasonAboveButtons(m_hWnd, ScaleY(plan.Ask.top));
     ::SendDlgItemMessageA(m_hWnd, IDC_QUIT_DLG_REASON, EM_LIMITTEXT, QUIT_REASON_BYTES, 0);
     return TRUE;
 }

@@ -252,7 +252,7 @@ struct QuitRun {
     std::string askText;
     bool askEnabled = false;
     bool forceVisible = false;
-    RECT ask = {}, force = {}, cancel = {};
+    RECT ask = {}, force = {}, cancel = {}, reason = {};
 };
 
 // Runs the quit dialog; act(box) is called once it is up and ends it.
@@ -272,6 +272,7 @@ QuitRun RunQuit(CWnd* parent, std::function<bool(HWND, int)> act)
             run.ask = ChildRect(box, IDC_QUIT_ASK);
             run.force = ChildRect(box, IDOK);
             run.cancel = ChildRect(box, IDCANCEL);
+            run.reason = ChildRect(box, IDC_QUIT_DLG_REASON);
         }
         return act(box, tick++);
     });
@@ -336,6 +337,10 @@ TEST_F(DialogsTest, QuitButtonsPlacedByTheBlockedLeave)
     EXPECT_TRUE(SameRect(run.ask, ScaleX(22), ScaleY(115), ScaleX(82), ScaleY(25)));
     EXPECT_TRUE(SameRect(run.force, ScaleX(127), ScaleY(115), ScaleX(80), ScaleY(25)));
     EXPECT_TRUE(SameRect(run.cancel, ScaleX(227), ScaleY(115), ScaleX(80), ScaleY(25)));
+    // The reason box, sized by the dialog's font, ends above the buttons
+    // placed in pixels, whatever that font's size.
+    EXPECT_LE(run.reason.bottom, run.ask.top);
+    EXPECT_GT(run.reason.bottom - run.reason.top, ScaleY(12));
 
     // Blocked: no force button, and IDOK (Enter on a button, a command)
     // leaves the dialog open.
